@@ -1,0 +1,39 @@
+// Numeric services shared by every part of the model.
+//
+// Every stored real is an IEEE single-precision float. Each formula is
+// evaluated in long double (80-bit extended on x86) and rounded to float when
+// its result is stored: write the formula in `ext` and pass it to Store().
+// Constants are single precision unless a routine says otherwise.
+#pragma once
+
+#include <cstddef>
+
+namespace nbl {
+
+using ext = long double;
+
+// Rounds an extended-precision result to the stored single precision.
+inline float Store(ext x) { return static_cast<float>(x); }
+
+// INT of the model: the largest whole number not above x (INT(-1.5) = -2),
+// taken in floating point so that no non-finite value is ever turned into an
+// integer.
+float INT(float x);
+
+// Rounding to n decimals: s = v x 10^n + 0.5 is stored as a float, then the
+// result floor(s) / 10^n is stored. round5 uses double-precision constants;
+// s is still stored as a float before the floor.
+float round2(ext v);
+float round3(ext v);
+float round4(ext v);
+float round5(ext v);
+
+// Whole number of a velocity: INT(v + 0.5) with v + 0.5 stored first.
+float whole(ext v);
+
+// Turns a whole-valued, finite, non-negative real into a table subscript.
+// Only such values are passed; anything else is a programming error and
+// aborts rather than invoking undefined behaviour.
+std::size_t Index(float wholeValue);
+
+}  // namespace nbl

@@ -1,0 +1,29 @@
+// The program driver: start-up, the introduction, the run loop and the end.
+#pragma once
+
+#include "driver/console.h"
+#include "driver/run_results.h"
+#include "entry/run_inputs.h"
+#include "model/model_tables.h"
+
+namespace nbl {
+
+// Polls until "Y"/"y" (prints "Yes", returns 1) or "N"/"n" (prints "No",
+// returns 0); every other key is discarded silently. The key is not echoed.
+int ReadYesNo(Console& con);
+
+// Waits for any key and discards it; prints nothing.
+void WaitForKey(Console& con);
+
+// Start-up: colours, text grid, clear, title, defaults, tables, the first
+// introduction page, the optional further pages and the input header.
+void StartUp(Console& con, RunInputs& in, RunResults& res, ModelTables& tables);
+
+// One run: entry, key wait, computation, report.
+void RunOnce(Console& con, RunInputs& in, RunResults& res, const ModelTables& tables);
+
+// The whole program until a no to the another-run question. Ends early with
+// EndOfInput when the input runs out.
+void RunProgram(Console& con);
+
+}  // namespace nbl

@@ -1,0 +1,1 @@
+#include "driver/scripted_console.h"

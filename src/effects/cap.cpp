@@ -1,0 +1,1 @@
+#include "effects/cap.h"

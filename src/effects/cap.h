@@ -1,0 +1,18 @@
+// AP cap effects: the shattered and the intact cap effect.
+#pragma once
+
+#include "driver/run_results.h"
+#include "entry/run_inputs.h"
+#include "model/model_tables.h"
+
+namespace nbl {
+
+// Writes CAPEFF, CAPSHATTERED, CAPRATIO, CAPRATIOM1, INTSTEP, INTFRAC and,
+// for a shattered cap, PENWT and WSDESTROYED. In a run without a cap it
+// returns every cap entry to its default (ResetCapEntries).
+void ComputeCapEffects(RunInputs& in, const ModelTables& tables, RunResults& res);
+
+// Cap and windscreen lost on the plate face: sets PENWT and WSDESTROYED.
+void ShatteredCapWeight(const RunInputs& in, RunResults& res);
+
+}  // namespace nbl

@@ -1,0 +1,1 @@
+#include "outcome/exit_results.h"

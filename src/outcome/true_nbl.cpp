@@ -1,0 +1,1 @@
+#include "outcome/true_nbl.h"
