@@ -15,8 +15,13 @@ build:
 run: build
 	./$(BUILD)/nbl
 
+# The tests run twice: on the normal build, and on a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DNBL_SANITIZE=ON >/dev/null
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
 bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DNBL_BENCH=ON -DNBL_TESTS=OFF >/dev/null
@@ -24,4 +29,4 @@ bench:
 	for b in $(BUILD)-bench/bench_*; do $$b; done
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan
