@@ -1,1 +1,129 @@
+// Kinetic-energy density at the true NBL, energy NBL above 45 degrees, exit
+// angle, deflection and remaining velocity of the penetrator.
 #include "outcome/exit_results.h"
+
+#include <cmath>
+
+#include "driver/numeric.h"
+
+namespace nbl {
+
+namespace {
+
+// 1/64.372: foot-pounds from pounds and (ft/s)^2 with 2g = 64.372 ft/s^2,
+// held as the float nearest to the quotient.
+constexpr float kEnergyConstant = static_cast<float>(1.0L / 64.372L);
+constexpr double kPi = 3.1415927;            // double precision
+constexpr float kDegreesPerRadian = 57.29578f;
+
+// v ^ 2. The square of a float is exact in extended precision, so this is
+// the power operation's result for the exponent 2.
+ext Square(ext v) { return v * v; }
+
+// INT(10 x v + 0.5) / 10 with 10 x v + 0.5 stored first: 1 decimal.
+float round1(ext v) {
+  const float s = Store(v * 10.0f + 0.5f);
+  return Store(static_cast<ext>(INT(s)) / 10.0f);
+}
+
+}  // namespace
+
+void ClearExitResults(RunResults& res) {
+  res.EX = 0;
+  res.EXRAW = 0;
+  res.DEF = 0;
+  res.DEFRAW = 0;
+  res.DEFRAD = 0;
+  res.VR = 0;
+  res.VRRAW = 0;
+}
+
+void ComputeKeDensity(const RunInputs& in, RunResults& res) {
+  if (res.TNDEFINED == 0) {
+    res.KEDENS = 0;
+    res.KEDENSNORM = 0;
+    return;
+  }
+  // Kinetic energy at the true NBL over the volume of the normal hole (a
+  // cylinder of the projectile's diameter through the plate), as one
+  // quotient in extended precision, stored once.
+  const ext numerator = Square(res.TNRAW) * kEnergyConstant * in.WT;
+  const ext denominator = Square(static_cast<ext>(in.D) / 2.0f) * in.T * kPi;
+  res.KEDENS = Store(numerator / denominator);
+  res.KEDENSNORM = Store(static_cast<ext>(res.KEDENS) * res.COS2OB);
+}
+
+void ComputeEnergyNbl(const RunInputs& in, RunResults& res) {
+  res.ENBLRAW = res.TNRAW;
+  res.ENBL = res.TN;
+  res.ENBLTN = 0;
+  if (res.TNDEFINED == 0 || (res.PENMODE != -1 && res.PENMODE != -2)) return;
+  // Nose-first above 45 degrees: the NBL from the energy needed to make the
+  // hole, ignoring glancing. c = (OB / 45) / sin(2 OB) exceeds 1 here, so
+  // k = SQR(2c - 1) / c is below 1.
+  const float a = Store((static_cast<ext>(in.OB) - 45.0f) / 45.0f + 1.0f);
+  const float b = Store(std::sin(static_cast<ext>(res.OBRAD)) * 2.0f * res.COSOB);
+  const float c = Store(static_cast<ext>(a) / b);
+  const float k = Store(std::sqrt(2.0f * static_cast<ext>(c) - 1.0f) / c);
+  res.ENBLRAW = Store(static_cast<ext>(k) * res.TNRAW);
+  res.ENBL = whole(res.ENBLRAW);
+  res.ENBLTN = round4(static_cast<ext>(res.ENBL) / res.TN);
+}
+
+void ComputeExitAngle(const RunInputs& in, RunResults& res) {
+  if (res.TNDEFINED == 0) return;  // no NBL to reckon from; results stay 0
+  if (in.OB <= 0.005f) {
+    // Normal impact: the projectile leaves along the plate normal.
+    res.EXRAW = 0;
+    res.EX = 0;
+    res.DEFRAW = in.OB;
+    res.DEFRAD = Store(static_cast<ext>(in.OB) / kDegreesPerRadian);
+    res.DEF = 0;
+    return;
+  }
+  // x: striking velocity over the NBL used, at least 1.
+  float x = Store(static_cast<ext>(in.V) / res.ENBLRAW);
+  if (x < 1.0f) x = 1.0f;
+  const float x2m1 = Store(Square(x) - 1.0f);
+  const float y = Store(Square(x) + std::sqrt(static_cast<ext>(x2m1)) * x);
+  const float s = Store(std::sin(static_cast<ext>(res.OBRAD)) * res.COSOB);
+  const float q = Store(static_cast<ext>(s) / y);
+  float w = Store(1.0L - 4.0f * Square(q));
+  // At 45 degrees and x = 1, w is 0 in exact arithmetic; rounding must not
+  // push the square root's argument below 0.
+  if (w < 0.0f) w = 0.0f;
+  // z = tan(DEF), the smaller root of q z^2 - z + q = 0.
+  const float z = Store((1.0L - std::sqrt(static_cast<ext>(w))) / (static_cast<ext>(q) * 2.0f));
+  res.DEFRAW = Store(std::atan(static_cast<ext>(z)) * kDegreesPerRadian);
+  res.DEFRAD = Store(static_cast<ext>(res.DEFRAW) / kDegreesPerRadian);
+  res.DEF = round1(res.DEFRAW);
+  res.EXRAW = Store(static_cast<ext>(in.OB) - res.DEFRAW);
+  res.EX = round1(res.EXRAW);
+}
+
+void ComputeRemainingVelocity(const RunInputs& in, RunResults& res) {
+  if (res.TNDEFINED == 0) return;  // results stay 0
+  // V equals TN while the unrounded NBL used is up to half a ft/s higher:
+  // the penetrator then just gets through, with nothing left.
+  if (in.V < res.ENBLRAW) res.ENBLRAW = in.V;
+  const float e = Store(Square(in.V) - Square(res.ENBLRAW));
+  // Only the penetrator carries the surplus energy; coverings lost on the
+  // plate face take none of it.
+  const float f = Store(static_cast<ext>(e) * res.PENWT / in.WT);
+  res.VRRAW = Store(std::cos(static_cast<ext>(res.DEFRAD)) * std::sqrt(static_cast<ext>(f)));
+  res.VR = whole(res.VRRAW);
+}
+
+void ComputeOutcomeFigures(const RunInputs& in, RunResults& res) {
+  ClearExitResults(res);
+  ComputeKeDensity(in, res);
+  ComputeEnergyNbl(in, res);
+  // No exit results below the true NBL, nor in the base-first band (the
+  // projectile tumbles), nor without a true NBL.
+  if (res.TNDEFINED != 0 && in.V >= res.TN && res.PENMODE != 1) {
+    ComputeExitAngle(in, res);
+    ComputeRemainingVelocity(in, res);
+  }
+}
+
+}  // namespace nbl

@@ -1,4 +1,8 @@
 // Energy density, energy NBL, exit angle and remaining velocity.
+//
+// When TNDEFINED is 0 (no positive true NBL) none of them is computed:
+// KEDENS, KEDENSNORM, ENBLTN and the exit results hold 0, ENBLRAW = TNRAW
+// and ENBL = TN.
 #pragma once
 
 #include "driver/run_results.h"
@@ -6,13 +10,24 @@
 
 namespace nbl {
 
-// Writes KEDENS, KEDENSNORM (ft-lbs per cubic inch).
+// Sets EX, EXRAW, DEF, DEFRAW, DEFRAD, VR and VRRAW to 0; done in every run
+// before any of them is computed.
+void ClearExitResults(RunResults& res);
+// Every run: reads TNRAW, WT, D, T, COS2OB; writes KEDENS, KEDENSNORM
+// (ft-lbs per cubic inch).
 void ComputeKeDensity(const RunInputs& in, RunResults& res);
-// Writes ENBLRAW, ENBL and, for PENMODE -1 or -2, ENBLTN.
+// Writes ENBLRAW = TNRAW, ENBL = TN, ENBLTN = 0; then, for PENMODE -1 or -2,
+// the energy NBL into ENBLRAW, ENBL (ft/s) and ENBLTN (4 decimals).
 void ComputeEnergyNbl(const RunInputs& in, RunResults& res);
-// Writes EXRAW, EX, DEFRAW, DEFRAD, DEF (degrees; DEFRAD radians).
+// Only when V >= TN and PENMODE is not 1: reads V, ENBLRAW, OB, OBRAD,
+// COSOB; writes EXRAW, EX, DEFRAW, DEFRAD, DEF (degrees; DEFRAD radians).
 void ComputeExitAngle(const RunInputs& in, RunResults& res);
-// Writes VRRAW, VR (ft/s); may lower ENBLRAW to V.
+// After ComputeExitAngle, under the same condition: reads V, ENBLRAW, PENWT,
+// WT, DEFRAD; writes VRRAW, VR (ft/s) and lowers ENBLRAW to V if above it.
 void ComputeRemainingVelocity(const RunInputs& in, RunResults& res);
+// All of the above for one run, in order: clear, energy density, energy NBL,
+// and the exit angle and remaining velocity for the cases that have them
+// (V >= TN, PENMODE not 1, TNDEFINED 1).
+void ComputeOutcomeFigures(const RunInputs& in, RunResults& res);
 
 }  // namespace nbl

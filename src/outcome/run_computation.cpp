@@ -1,4 +1,27 @@
+// The computation stage of one run.
 #include "outcome/run_computation.h"
+
+#include "effects/cap.h"
+#include "effects/covering.h"
+#include "model/baseline.h"
+#include "outcome/exit_results.h"
+#include "outcome/true_nbl.h"
+
 namespace nbl {
-void ComputeRun(RunInputs&, const ModelTables&, RunResults&) {}  // placeholder
+
+void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res) {
+  ComputeBaselineNbl(in, tables, res);
+  // An undamaged windscreen on a very thin plate becomes the nose: no
+  // covering effect of any kind, and the cap step (with its reset of the
+  // cap entries) does not run.
+  if (ComputeCoveringEffects(in, tables, res) == CoveringOutcome::Ordinary) {
+    ComputeCapEffects(in, tables, res);
+  }
+  ComputeTrueNbl(in, res);
+  if (in.USERNBL <= 0) ComputeNoseFirstNbl(in, tables, res);
+  ClassifyPenetration(in, res);
+  DecideVerdict(in, res);
+  ComputeOutcomeFigures(in, res);
+}
+
 }  // namespace nbl

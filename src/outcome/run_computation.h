@@ -2,6 +2,19 @@
 // effects, cap effects (unless the windscreen stayed undamaged), true NBL,
 // nose-first NBL (only without an outside NBL), mode, verdict, and the
 // energy and exit results of the cases that have them. Prints nothing.
+// AssessCoveringLoss is not part of it: the driver calls it after the last
+// entry, before the key wait.
+//
+// A true NBL of 0 or less (a huge negative edge drop, or a tiny outside NBL
+// with a large drop), or one that is not finite, leaves TNDEFINED = 0. The
+// run then has this safe outcome, with no division by TN:
+//   meaningful: the inputs, the baseline (NBLM79), the covering and cap
+//     results (PENWT, the flags, WSEFF, HOODEFF, CAPEFF), TNRAW and TN;
+//   set but not meaningful: NF = TN and NFRAW = TNRAW (so PENMODE is 0 or -1,
+//     never base-first), ENBLRAW = TNRAW, ENBL = TN;
+//   0, to be shown as undefined: VTN, NFTN, KEDENS, KEDENSNORM, ENBLTN, EX,
+//     EXRAW, DEF, DEFRAW, DEFRAD, VR, VRRAW;
+//   verdict: NoCompletePenetration.
 #pragma once
 
 #include "driver/run_results.h"
@@ -10,6 +23,10 @@
 
 namespace nbl {
 
+// Reads the entries, the dialog's derived values (TD, TDRAW, OBRAD, COSOB,
+// COS2OB, the size quantities, the cap values) and PENWT and the loss flags
+// of AssessCoveringLoss; writes every result of the run. May reset the cap
+// entries of `in` (a run without a cap).
 void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res);
 
 }  // namespace nbl
