@@ -1,0 +1,29 @@
+// The report's blocks, each printing its lines in the order of the report.
+// Internal to the report; PrintReport calls them in turn.
+#pragma once
+
+#include "driver/console.h"
+#include "driver/run_results.h"
+#include "entry/run_inputs.h"
+
+namespace nbl {
+
+// The unit word after a number: the singular when the value shown is at
+// most 1, the plural above 1.
+inline const char* UnitWord(float shown, const char* one, const char* many) {
+  return shown <= 1.0f ? one : many;
+}
+
+// Covering notes, full and penetrator weights, decapping thickness, the
+// missing-coverings line and the windscreen, hood and AP cap lines. Writes
+// EDGEUSED (the only field the report writes).
+void PrintCoverings(Console& con, const RunInputs& in, RunResults& res);
+
+// True, user, M79 and nose-first NBL lines and the effect line.
+void PrintNblLines(Console& con, const RunInputs& in, const RunResults& res);
+
+// V/TN ratio and verdict, energy density, penetration-mode lines and exit
+// results (or the lines that say they are undefined).
+void PrintOutcome(Console& con, const RunInputs& in, const RunResults& res);
+
+}  // namespace nbl

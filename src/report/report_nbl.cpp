@@ -1,0 +1,77 @@
+// Report lines of the ballistic limits and of the covering effects.
+#include "driver/numeric.h"
+#include "report/report_blocks.h"
+#include "report/report_figures.h"
+
+namespace nbl {
+
+namespace {
+
+// The effect line: each covering's NBL change in percent, joined by "--",
+// and their total. A negative figure after an "=" gets an extra blank so that
+// its minus sign stands apart.
+void PrintEffectLine(Console& con, const RunInputs& in, const RunResults& res) {
+  const bool windscreen = in.WSPCT > 0.0f;
+  const bool hood = in.HOODPCT > 0.0f;
+  const bool cap = in.CAPPCT > 0.0f;
+  if (!windscreen && !hood && !cap) {
+    con.PrintLine("Using Bare-Nose NBL for all computations");
+    return;
+  }
+  con.PrintText("% NBL Change: ", false);
+  if (windscreen) {
+    con.PrintText("Windscrn=", false);
+    con.PrintNumber(EffectPercent(res.WSEFF));
+  }
+  if (windscreen && (hood || cap)) con.PrintText("--", false);
+  if (hood) {
+    con.PrintText("Hood=", false);
+    con.PrintNumber(EffectPercent(res.HOODEFF));
+  }
+  if (cap) {
+    con.PrintText("AP Cap=", false);
+    con.PrintNumber(EffectPercent(res.CAPEFF));
+    con.PrintText("--Edge=", false);
+    if (res.EDGEUSED < 0.0f) con.PrintText(" ", false);
+    con.PrintNumber(res.EDGEUSED);
+  }
+  const float total = EffectTotal(res);
+  con.PrintText(">TOTAL=", false);
+  if (total == 0.0f) {
+    con.PrintLine(" 0");
+    return;
+  }
+  if (total < 0.0f) con.PrintText(" ", false);
+  con.PrintNumber(total, true);
+}
+
+}  // namespace
+
+void PrintNblLines(Console& con, const RunInputs& in, const RunResults& res) {
+  const bool userNbl = in.USERNBL > 0.0f;
+  con.PrintText("***TRUE Navy Ballistic Limit   =", false);
+  con.PrintNumber(res.TN);
+  con.PrintLine(userNbl ? "ft/sec (User NBL + All effects)" : "ft/sec (M79 + All effects)");
+  con.PrintLine(userNbl ? ">>>ALWAYS NOSE-FIRST (NO BASE-FIRST DATA)<<<"
+                        : ">>>BASE-FIRST IF NBL(True) <= V < NBL(N.F.)<<<");
+  if (userNbl) {
+    con.PrintText("***User Navy Ballistic Limit   =", false);
+    con.PrintNumber(in.USERNBL);
+    con.PrintLine("ft/sec (Baseline AP Shot)");
+  }
+  // The model's own bare-nosed NBL is shown also when an outside one is used.
+  con.PrintText("***M79  Navy Ballistic Limit   =", false);
+  con.PrintNumber(whole(res.NBLM79));
+  con.PrintLine("ft/sec (Baseline AP Shot)");
+
+  con.PrintText("***     Navy B.L. (Nose-First) =", false);
+  if (res.PENMODE == 0 || res.PENMODE == -1) {
+    con.PrintLine(" TRUE NAVY B.L. (Never Base-First)");
+  } else {
+    con.PrintNumber(res.NF);
+    con.PrintLine("ft/sec (adjusted True NBL)");
+  }
+  PrintEffectLine(con, in, res);
+}
+
+}  // namespace nbl
