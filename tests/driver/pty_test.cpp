@@ -1,0 +1,508 @@
+// The built program run on a pseudo-terminal, the way a user at a real
+// terminal runs it: what only a terminal shows (keys not echoed, escape
+// sequences, cursor keys consumed whole, line editing) and that the terminal
+// modes are handed back unchanged on every way out. Also the program's end
+// when its standard streams are pipes that close.
+//
+// Every wait reads the terminal with poll() up to a deadline; nothing relies
+// on sleeping. Before a key is typed the test waits until the program has put
+// the terminal in its key mode, since a key typed earlier would be echoed by
+// the terminal itself.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTimeoutMs = 5000;
+
+const std::string kIntroQuestion =
+    "CONTINUE INTRODUCTION?  Type 'Y' to continue or 'N' to begin inputs: ";
+const std::string kPrintOutputs = "==>> TYPE ANY CHARACTER TO PRINT OUTPUTS";
+const std::string kAnotherRun = ">>>>**** ANOTHER RUN (Y or N)? ";
+
+const std::string kColours = "\x1b[95m\x1b[44m";
+const std::string kGrid = "\x1b[8;43;80t";
+const std::string kClear = "\x1b[2J\x1b[H";
+const std::string kReset = "\x1b[0m";
+
+constexpr std::size_t npos = std::string::npos;
+
+// Milliseconds from now to the deadline, at least 0.
+int MsLeft(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+Clock::time_point Deadline() { return Clock::now() + std::chrono::milliseconds(kTimeoutMs); }
+
+// The program's environment: the terminal type and, when asked, NO_COLOR;
+// nothing else, so that the caller's environment cannot change the output.
+std::vector<std::string> Environment(const char* term, bool noColour = false) {
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin"};
+  if (term != nullptr) env.push_back(std::string("TERM=") + term);
+  if (noColour) env.push_back("NO_COLOR=1");
+  return env;
+}
+
+// Runs the program in the (forked) child: default signal actions, empty
+// signal mask (whatever the test process set), the given environment. Never
+// returns.
+[[noreturn]] void ExecProgram(const std::vector<char*>& envp) {
+  for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  char* argv[] = {const_cast<char*>(NBL_PROGRAM), nullptr};
+  execve(NBL_PROGRAM, argv, envp.data());
+  _exit(127);
+}
+
+std::vector<char*> EnvPointers(std::vector<std::string>& env) {
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  return envp;
+}
+
+// The differences between two sets of terminal modes, as text; empty when
+// they are equal.
+std::string ModeDifferences(const termios& a, const termios& b) {
+  std::ostringstream diff;
+  diff << std::hex;
+  if (a.c_iflag != b.c_iflag) diff << "c_iflag " << a.c_iflag << " vs " << b.c_iflag << "; ";
+  if (a.c_oflag != b.c_oflag) diff << "c_oflag " << a.c_oflag << " vs " << b.c_oflag << "; ";
+  if (a.c_cflag != b.c_cflag) diff << "c_cflag " << a.c_cflag << " vs " << b.c_cflag << "; ";
+  if (a.c_lflag != b.c_lflag) diff << "c_lflag " << a.c_lflag << " vs " << b.c_lflag << "; ";
+  for (int i = 0; i < NCCS; ++i) {
+    if (a.c_cc[i] != b.c_cc[i]) {
+      diff << "c_cc[" << i << "] " << int{a.c_cc[i]} << " vs " << int{b.c_cc[i]} << "; ";
+    }
+  }
+  return diff.str();
+}
+
+bool KeyMode(const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == 0; }
+
+// The program on a new pseudo-terminal of 80 x 43. The test keeps the slave
+// side open too, so that it can read the terminal's modes at any time, also
+// after the program has gone.
+class TerminalRun {
+ public:
+  // Starts the program; `modes` are the terminal's modes before it starts
+  // (nullptr: the system's defaults).
+  explicit TerminalRun(std::vector<std::string> env, const termios* modes = nullptr) {
+    winsize size{};
+    size.ws_row = 43;
+    size.ws_col = 80;
+    if (openpty(&master_, &slave_, nullptr, modes, &size) != 0) {
+      ADD_FAILURE() << "openpty: " << std::strerror(errno);
+      return;
+    }
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    tcgetattr(slave_, &before_);
+    const std::vector<char*> envp = EnvPointers(env);
+    pid_ = fork();
+    if (pid_ == 0) {
+      // login_tty makes the terminal the child's controlling terminal and its
+      // standard streams.
+      if (login_tty(dup(slave_)) != 0) _exit(126);
+      ExecProgram(envp);
+    }
+    if (pid_ < 0) ADD_FAILURE() << "fork: " << std::strerror(errno);
+  }
+
+  ~TerminalRun() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+
+  TerminalRun(const TerminalRun&) = delete;
+  TerminalRun& operator=(const TerminalRun&) = delete;
+
+  // Everything the program has written so far (line ends as the terminal
+  // sends them: "\r\n").
+  const std::string& Output() const { return out_; }
+  // The terminal's modes before the program started, and now.
+  const termios& ModesBefore() const { return before_; }
+  termios Modes() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  pid_t Pid() const { return pid_; }
+  int Status() const { return status_; }
+
+  // Reads the output until `text` appears at or after `from`; returns the
+  // position just after it, or npos when it does not come in time.
+  std::size_t WaitFor(std::string_view text, std::size_t from = 0) {
+    const auto deadline = Deadline();
+    for (;;) {
+      const std::size_t at = out_.find(text, from);
+      if (at != npos) return at + text.size();
+      if (MsLeft(deadline) == 0 || !ReadSome(MsLeft(deadline))) return npos;
+    }
+  }
+
+  // Waits until the terminal's modes satisfy `holds` (reading the output
+  // meanwhile); false when they do not in time.
+  bool WaitForModes(const std::function<bool(const termios&)>& holds) {
+    const auto deadline = Deadline();
+    while (!holds(Modes())) {
+      if (MsLeft(deadline) == 0) return false;
+      ReadSome(1);
+    }
+    return true;
+  }
+
+  // Waits for the text, then until the program has switched the terminal to
+  // its key mode, so that keys typed next reach it unechoed. Returns the
+  // position just after the text, or npos.
+  std::size_t WaitForKeyRead(std::string_view text, std::size_t from = 0) {
+    const std::size_t at = WaitFor(text, from);
+    if (at == npos || !WaitForModes(KeyMode)) return npos;
+    return at;
+  }
+
+  // Types the keys.
+  void Type(std::string_view keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Waits for the program to end and collects all of its output; false when
+  // it does not end in time.
+  bool WaitForEnd() {
+    const auto deadline = Deadline();
+    for (;;) {
+      const pid_t r = waitpid(pid_, &status_, WNOHANG);
+      if (r == pid_) break;
+      if (r < 0 || MsLeft(deadline) == 0) return false;
+      ReadSome(10);
+    }
+    ended_ = true;
+    // The terminal delivers output in order: once a mark written after the
+    // program's end arrives, all of the program's output has arrived.
+    static const std::string mark = "\x01<end of output>\x02";
+    if (write(slave_, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size())) return false;
+    const std::size_t end = WaitFor(mark);
+    if (end == npos) return false;
+    out_.erase(end - mark.size());
+    return true;
+  }
+
+ private:
+  // Appends what the terminal has to say within timeoutMs; false when
+  // nothing came.
+  bool ReadSome(int timeoutMs) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return false;
+    char buf[4096];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    out_.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  termios before_{};
+  std::string out_;
+  int status_ = 0;
+  bool ended_ = false;
+};
+
+// Where the run goes until its end: 'N' to the introduction, a key for the
+// outputs, 'N' to another run. Returns the position just after the
+// another-run question, or npos.
+std::size_t RunToLastQuestion(TerminalRun& run) {
+  std::size_t at = run.WaitForKeyRead(kIntroQuestion);
+  if (at == npos) return npos;
+  run.Type("n");
+  at = run.WaitForKeyRead(kPrintOutputs, at);
+  if (at == npos) return npos;
+  run.Type("k");
+  return run.WaitForKeyRead(kAnotherRun, at);
+}
+
+bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+TEST(Terminal, KeysAreNotEchoed) {
+  TerminalRun run(Environment("xterm"));
+  std::size_t at = run.WaitForKeyRead(kIntroQuestion);
+  ASSERT_NE(at, npos) << run.Output();
+  // A wrong key and then the answer: neither shows, only the answer's word.
+  run.Type("xn");
+  ASSERT_NE(run.WaitFor("BEGIN INPUTS:", at), npos) << run.Output();
+  EXPECT_EQ(run.Output().substr(at, 4), "No\r\n");
+
+  at = run.WaitForKeyRead(kPrintOutputs, at);
+  ASSERT_NE(at, npos) << run.Output();
+  run.Type("k");
+  // The report begins by clearing the screen, right after the pause's text.
+  ASSERT_NE(run.WaitFor(kAnotherRun, at), npos) << run.Output();
+  EXPECT_EQ(run.Output().substr(at, kClear.size()), kClear);
+
+  ASSERT_TRUE(run.WaitForModes(KeyMode));
+  run.Type("n");
+  ASSERT_TRUE(run.WaitForEnd()) << run.Output();
+  EXPECT_TRUE(run.Output().ends_with(kAnotherRun + "No\r\n" + kReset)) << run.Output();
+  EXPECT_TRUE(ExitedWith(run.Status(), 0));
+}
+
+// The escape sequences written at start-up and at the end, by terminal type
+// and NO_COLOR.
+struct EscapeCase {
+  const char* name;
+  const char* term;
+  bool noColour;
+  std::string start;  // what the output begins with
+  bool colours;       // colour sequences anywhere
+  bool anyEscape;     // any ESC byte at all
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalEscapes : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(TerminalEscapes, OnlyWhereTheTerminalTakesThem) {
+  const EscapeCase& c = GetParam();
+  TerminalRun run(Environment(c.term, c.noColour));
+  const std::size_t at = RunToLastQuestion(run);
+  ASSERT_NE(at, npos) << run.Output();
+  run.Type("n");
+  ASSERT_TRUE(run.WaitForEnd()) << run.Output();
+  const std::string& out = run.Output();
+  EXPECT_TRUE(out.starts_with(c.start)) << out;
+  EXPECT_EQ(out.find(kColours) != npos, c.colours) << out;
+  EXPECT_EQ(out.find('\x1b') != npos, c.anyEscape) << out;
+  if (c.colours) {
+    EXPECT_TRUE(out.ends_with("No\r\n" + kReset)) << out;
+  }
+  EXPECT_TRUE(ExitedWith(run.Status(), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, TerminalEscapes,
+    testing::Values(EscapeCase{"Colour", "xterm", false, kColours + kGrid + kClear, true, true},
+                    EscapeCase{"NoColour", "xterm", true, kGrid + kClear, false, true},
+                    EscapeCase{"Dumb", "dumb", false, "\f", false, false},
+                    EscapeCase{"DumbNoColour", "dumb", true, "\f", false, false}),
+    [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+
+// A cursor or function key at the pause before the outputs is one key: none
+// of its bytes reaches the another-run question, which keeps waiting until
+// it gets its own answer. (Keypad 9 in application mode sends ESC O y, whose
+// last byte alone would answer yes.)
+struct KeyCase {
+  const char* name;
+  std::string key;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalCursorKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(TerminalCursorKeys, AreConsumedWhole) {
+  TerminalRun run(Environment("xterm"));
+  std::size_t at = run.WaitForKeyRead(kIntroQuestion);
+  ASSERT_NE(at, npos) << run.Output();
+  run.Type("n");
+  at = run.WaitForKeyRead(kPrintOutputs, at);
+  ASSERT_NE(at, npos) << run.Output();
+  run.Type(GetParam().key);
+  at = run.WaitForKeyRead(kAnotherRun, at);
+  ASSERT_NE(at, npos) << run.Output();
+  // The same key at the question itself is ignored, then the answer.
+  run.Type(GetParam().key + "n");
+  ASSERT_TRUE(run.WaitForEnd()) << run.Output();
+  EXPECT_EQ(run.Output().substr(at), "No\r\n" + kReset);
+  EXPECT_TRUE(ExitedWith(run.Status(), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalCursorKeys,
+                         testing::Values(KeyCase{"Up", "\x1b[A"}, KeyCase{"CtrlLeft", "\x1b[1;5D"},
+                                         KeyCase{"F5", "\x1b[15~"}, KeyCase{"Keypad9", "\x1bOy"},
+                                         KeyCase{"KeypadPoint", "\x1bOn"},
+                                         KeyCase{"Escape", "\x1b"}),
+                         [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+// The ways out of the program, each from the read where it happens. The
+// terminal starts in canonical mode without echo, which differs from the
+// program's key mode (no canonical mode) and from its line mode (echo), so
+// that a mode left behind by either read shows after the end.
+enum class Way { NormalEnd, Signal };
+
+struct EndCase {
+  const char* name;
+  Way way;
+  int signal;  // for Way::Signal
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalModes : public testing::TestWithParam<EndCase> {};
+
+TEST_P(TerminalModes, AreRestoredOnEveryWayOut) {
+  const EndCase& c = GetParam();
+  termios start{};
+  {
+    // The system's default modes, less echo.
+    int m = -1;
+    int s = -1;
+    ASSERT_EQ(openpty(&m, &s, nullptr, nullptr, nullptr), 0);
+    tcgetattr(s, &start);
+    close(m);
+    close(s);
+    start.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  }
+  TerminalRun run(Environment("xterm"), &start);
+  ASSERT_EQ(ModeDifferences(run.ModesBefore(), start), "");
+
+  std::size_t at = npos;
+  if (c.way == Way::NormalEnd) {
+    at = RunToLastQuestion(run);
+    ASSERT_NE(at, npos) << run.Output();
+    run.Type("n");
+  } else {
+    at = run.WaitForKeyRead(kIntroQuestion);
+    ASSERT_NE(at, npos) << run.Output();
+    kill(run.Pid(), c.signal);
+  }
+  ASSERT_TRUE(run.WaitForEnd()) << run.Output();
+
+  EXPECT_EQ(ModeDifferences(run.ModesBefore(), run.Modes()), "");
+  EXPECT_NE(run.Output().find(kReset, at), npos) << run.Output();
+  if (c.way == Way::Signal) {
+    EXPECT_TRUE(WIFSIGNALED(run.Status()) && WTERMSIG(run.Status()) == c.signal)
+        << "status " << run.Status();
+  } else {
+    EXPECT_TRUE(ExitedWith(run.Status(), 0)) << "status " << run.Status();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalModes,
+                         testing::Values(EndCase{"NormalEnd", Way::NormalEnd, 0},
+                                         EndCase{"SigintAtKey", Way::Signal, SIGINT},
+                                         EndCase{"SigtermAtKey", Way::Signal, SIGTERM},
+                                         EndCase{"SighupAtKey", Way::Signal, SIGHUP}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+// The program with its standard input and output on pipes. `input` is
+// written and the pipe closed unless keepInputOpen; with closeOutput the
+// output pipe has no reader from the start.
+struct PipeRun {
+  std::string out;
+  int status = -1;
+  bool ended = false;
+};
+
+PipeRun RunOnPipes(const std::string& input, bool keepInputOpen, bool closeOutput) {
+  PipeRun result;
+  int in[2];
+  int out[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return result;
+  }
+  std::vector<std::string> env = Environment("xterm");
+  const std::vector<char*> envp = EnvPointers(env);
+  // The test writes to a pipe that may have lost its reader.
+  signal(SIGPIPE, SIG_IGN);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(out[1], STDERR_FILENO);
+    ExecProgram(envp);
+  }
+  close(in[0]);
+  close(out[1]);
+  if (closeOutput) {
+    close(out[0]);
+    out[0] = -1;
+  }
+  if (!input.empty()) {
+    EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  }
+  if (!keepInputOpen) {
+    close(in[1]);
+    in[1] = -1;
+  }
+
+  const auto deadline = Deadline();
+  for (;;) {
+    const pid_t r = waitpid(pid, &result.status, WNOHANG);
+    if (r == pid) {
+      result.ended = true;
+      break;
+    }
+    if (MsLeft(deadline) == 0) break;
+    if (out[0] < 0) {
+      pollfd none{-1, 0, 0};
+      poll(&none, 0, 10);
+      continue;
+    }
+    pollfd p{out[0], POLLIN, 0};
+    if (poll(&p, 1, 10) > 0) {
+      char buf[4096];
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n > 0) result.out.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  if (!result.ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  if (out[0] >= 0) {
+    // The program has ended: the rest of the output is in the pipe.
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) result.out.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+  }
+  if (in[1] >= 0) close(in[1]);
+  return result;
+}
+
+// A reader that went away ends the program at its next write: status 1, not
+// death by SIGPIPE, and not a wait for input that would never be shown.
+TEST(Pipes, ClosedOutputEndsTheProgram) {
+  const PipeRun run = RunOnPipes("", /*keepInputOpen=*/true, /*closeOutput=*/true);
+  ASSERT_TRUE(run.ended) << "the program did not end";
+  EXPECT_TRUE(ExitedWith(run.status, 1)) << "status " << run.status;
+}
+
+// End of input at a read: a line end after the question, status 0.
+TEST(Pipes, EndOfInputAtAKeyRead) {
+  const PipeRun run = RunOnPipes("", false, false);
+  ASSERT_TRUE(run.ended) << "the program did not end";
+  EXPECT_TRUE(run.out.ends_with(kIntroQuestion + "\n")) << run.out;
+  EXPECT_TRUE(ExitedWith(run.status, 0)) << "status " << run.status;
+}
+
+}  // namespace
