@@ -1,0 +1,96 @@
+// The projectile and plate entries and, after the coverings, the outside
+// NBL and the striking velocity.
+#include "driver/numeric.h"
+#include "entry/derived.h"
+#include "entry/dialog_steps.h"
+#include "entry/prompts.h"
+#include "model/baseline.h"
+#include "text/pages.h"
+
+namespace nbl {
+
+void EnterProjectile(Console& con, RunInputs& in, RunResults& res) {
+  AskNumber(con, in, kDiameterPrompt);
+  con.PrintLine();
+  con.PrintLine("WEIGHT CAN BE ENTERED TO 5 DECIMAL PLACES FOR VERY SMALL PROJECTILES.");
+  con.PrintLine("IF PROJECTILE WEIGHS 1 POUND OR MORE, 3-DECIMAL-PLACE RULE APPLIES.");
+  con.PrintLine();
+
+  AskNumber(con, in, kWeightPrompt);
+  DeriveSizeQuantities(in, res);
+
+  // The unit word follows D, not the printed number.
+  con.PrintLine();
+  con.Write("MAXIMUM ALLOWED PLATE THICKNESS IS 6 CALIBERS =");
+  con.PrintNumber(MaxPlateThickness(in.D));
+  con.PrintLine(in.D <= 1.0f ? "INCH" : "INCHES");
+  con.Write("MINIMUM ALLOWED PLATE THICKNESS IS .001 CALIBER =");
+  con.PrintNumber(MinPlateThickness(in.D));
+  con.PrintLine("INCH");
+  con.PrintLine();
+}
+
+void EnterPlateThickness(Console& con, RunInputs& in, RunResults& res) {
+  // From the kept thickness and the new diameter, so that ENTER keeps the
+  // ratio of the kept thickness.
+  res.TD = PlateCalibers(in.T, in.D);
+  AskNumber(con, in, kThicknessPrompt);
+  res.TD = PlateCalibers(in.T, in.D);
+
+  const PlateThickness limited = LimitPlateThickness(in.T, in.D, res.TD);
+  in.T = limited.T;
+  res.TD = limited.TD;
+
+  con.Write("PLATE THICKNESS IN CALIBERS =");
+  con.PrintNumber(res.TD, true);
+  con.PrintLine();
+  QualityNote(con);
+  con.PrintLine();
+}
+
+void EnterQuality(Console& con, RunInputs& in) {
+  AskNumber(con, in, kQualityPrompt);
+  con.PrintLine();
+  ElongationNote(con);
+  con.PrintLine();
+}
+
+void EnterElongation(Console& con, RunInputs& in) {
+  AskNumber(con, in, kElongationPrompt);
+  con.PrintLine();
+}
+
+void EnterObliquity(Console& con, RunInputs& in, RunResults& res) {
+  AskNumber(con, in, kObliquityPrompt);
+  con.PrintLine();
+  // Just inside 80 degrees, so that every obliquity lookup of the model has
+  // a next table entry to interpolate towards; an entry rounding to 80 is
+  // replaced the same way.
+  if (in.OB == 80.0f) in.OB = 79.9999f;
+  DeriveObliquityQuantities(in, res);
+  CoveringThicknessNote(con);
+  con.PrintLine();
+}
+
+void EnterOutsideNbl(Console& con, RunInputs& in) {
+  con.PrintLine();
+  VelocityEntriesNote(con);
+  con.PrintLine();
+  AskNumber(con, in, kOutsideNblPrompt);
+  // Zero or less selects the M79 model.
+  if (in.USERNBL <= 0.0f) in.USERNBL = 0;
+  if (in.USERNBL == 0.0f) {
+    con.PrintLine("ZERO: NBL = M79 CALCULATIONS + CAP/HOOD/WINDSCREEN.");
+  } else {
+    con.Write("USING NON-M79 NBL =");
+    con.PrintNumber(in.USERNBL);
+    con.PrintLine("FT/SEC + CAP/HOOD/WINDSCREEN.");
+  }
+}
+
+void EnterVelocity(Console& con, RunInputs& in) {
+  con.PrintLine();
+  AskNumber(con, in, kVelocityPrompt);
+}
+
+}  // namespace nbl
