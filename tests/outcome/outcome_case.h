@@ -1,0 +1,34 @@
+// A run's records as the entry dialog leaves them, for the outcome tests.
+#pragma once
+
+#include "driver/numeric.h"
+#include "driver/run_results.h"
+#include "entry/run_inputs.h"
+#include "model/baseline.h"
+#include "model/model_tables.h"
+
+namespace nbl {
+
+struct OutcomeCase {
+  RunInputs in;
+  RunResults res;
+  ModelTables tables;
+
+  // Start-up values: 3-inch, 15-pound shot, no coverings.
+  OutcomeCase() {
+    SetDefaults(in, res);
+    LoadModelTables(tables);
+  }
+
+  // A plate of td calibers at ob degrees: T = td x D, TD the stored T / D
+  // rounded to 3 decimals, and the obliquity quantities derived.
+  void Plate(float td, float ob) {
+    in.T = Store(static_cast<ext>(td) * in.D);
+    res.TD = round3(Store(static_cast<ext>(in.T) / in.D));
+    in.OB = ob;
+    DeriveSizeQuantities(in, res);
+    DeriveObliquityQuantities(in, res);
+  }
+};
+
+}  // namespace nbl
