@@ -1,0 +1,64 @@
+#include "report_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/scripted_console.h"
+#include "report/report.h"
+
+namespace nbl::test {
+
+Records StartUpRun() {
+  Records run;
+  SetDefaults(run.in, run.res);
+  RunResults& r = run.res;
+  r.TD = 1;
+  r.TDRAW = 1;
+  r.COSOB = 1;
+  r.COS2OB = 1;
+  r.PENWT = 15;
+  r.NBLM79 = 1583.2f;
+  r.TNRAW = 1583.2f;
+  r.TN = 1583;
+  r.NFRAW = 1583.2f;
+  r.NF = 1583;
+  r.PENMODE = 0;
+  r.NFTN = 1;
+  r.VTN = 0.9476f;
+  r.verdict = PenetrationVerdict::NoCompletePenetration;
+  r.KEDENS = 27543.2f;
+  r.KEDENSNORM = 27543.2f;
+  r.ENBLRAW = 1583.2f;
+  r.ENBL = 1583;
+  return run;
+}
+
+Records CapRun() {
+  Records run = StartUpRun();
+  run.in.CAPPCT = 20;
+  run.in.CAPNUM = 1;
+  run.res.TSHATOB = 0.66f;
+  return run;
+}
+
+std::vector<std::string> ReportLines(Records& run) {
+  ScriptedConsole con("");
+  PrintReport(con, run.in, run.res);
+  std::string out = con.Output();
+  EXPECT_EQ(out.substr(0, 1), "\f") << "the report starts on a cleared screen";
+  EXPECT_EQ(out.back(), '\n');
+  std::vector<std::string> lines;
+  std::size_t start = 1;
+  for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(out.substr(start, end - start));
+  }
+  return lines;
+}
+
+std::string LineStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const std::string& line : lines) {
+    if (line.compare(0, prefix.size(), prefix) == 0) return line;
+  }
+  return "<none: " + prefix + ">";
+}
+
+}  // namespace nbl::test
