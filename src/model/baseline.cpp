@@ -8,9 +8,8 @@
 // unless noted.
 #include "model/baseline.h"
 
-#include <cmath>
-
 #include "driver/numeric.h"
+#include "model/ext_math.h"
 
 namespace nbl {
 
@@ -81,7 +80,7 @@ void FindThicknessBand(const RunInputs& in, const ModelTables& tables, RunResult
     // the stored TDRAW, and stored in degrees before the conversion.
     float w = Store(static_cast<ext>(R) * in.T / in.D - P);
     w = Store(static_cast<ext>(w) / 57.29578f);
-    S = Store(std::sin(static_cast<ext>(w)));
+    S = Store(Sin(static_cast<ext>(w)));
   }
   // Only a rounding residue at a band's lower end can make the sine
   // negative; the hump never changes sign.
@@ -97,9 +96,8 @@ void ComputeBaselineNbl(const RunInputs& in, const ModelTables& tables, RunResul
 
   // One expression, left to right, stored once. The band follows TDRAW
   // alone; the power law takes the effective thickness QUAL x TDRAW.
-  res.NBLM79 = Store(std::pow(static_cast<ext>(in.QUAL) * res.TDRAW, static_cast<ext>(res.BANDEXP)) /
-                     std::pow(static_cast<ext>(res.WD3), static_cast<ext>(0.5f)) * res.BANDCOEF *
-                     res.BANDCORR * res.OBTERM * res.SIZEFAC);
+  res.NBLM79 = Store(Power(static_cast<ext>(in.QUAL) * res.TDRAW, res.BANDEXP) /
+                     Power(res.WD3, 0.5f) * res.BANDCOEF * res.BANDCORR * res.OBTERM * res.SIZEFAC);
 
   // Percent-elongation effect: a less ductile plate lowers the NBL of
   // projectiles over 8 inches, linearly in the diameter up to 18 inches.

@@ -4,21 +4,22 @@
 
 #include "driver/numeric.h"
 #include "model/baseline.h"
+#include "model/ext_math.h"
 
 namespace nbl {
 
 void DeriveSizeQuantities(const RunInputs& in, RunResults& res) {
   // The cube is taken with the general power operation.
-  res.WD3 = Store(in.WT / std::pow(static_cast<ext>(in.D), 3.0L));
+  res.WD3 = Store(in.WT / Power(in.D, 3.0L));
   res.DSCALE = Store(static_cast<ext>(in.D) / 3.0f);
   // The base is formed from the stored DSCALE.
-  res.SIZEFAC = Store(std::pow(1.0L - std::log(static_cast<ext>(res.DSCALE)) * 0.04f, 0.5L));
+  res.SIZEFAC = Store(Power(1.0L - Log(res.DSCALE) * 0.04f, 0.5L));
 }
 
 void DeriveObliquityQuantities(const RunInputs& in, RunResults& res) {
   res.OBRAD = Store(static_cast<ext>(in.OB) * 3.1415927 / 180.0);
-  res.COSOB = Store(std::cos(static_cast<ext>(res.OBRAD)));
-  res.COS2OB = Store(std::pow(static_cast<ext>(res.COSOB), 2.0L));
+  res.COSOB = Store(Cos(res.OBRAD));
+  res.COS2OB = Store(Power(res.COSOB, 2.0L));
   res.TDRAW = Store(static_cast<ext>(in.T) / in.D);
 }
 
