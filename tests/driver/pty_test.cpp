@@ -38,6 +38,23 @@ const std::string kIntroQuestion =
     "CONTINUE INTRODUCTION?  Type 'Y' to continue or 'N' to begin inputs: ";
 const std::string kPrintOutputs = "==>> TYPE ANY CHARACTER TO PRINT OUTPUTS";
 const std::string kAnotherRun = ">>>>**** ANOTHER RUN (Y or N)? ";
+const std::string kBeginInputs = "==>> TYPE ANY CHARACTER TO BEGIN INPUTS";
+const std::string kDiameterPrompt = "Projectile Diameter (Inches): ";
+
+// The prompts of a run with no covering, in the order they are asked.
+const char* const kEntryPrompts[] = {
+    "Projectile Diameter (Inches): ",
+    "Projectile Total Weight (Pounds): ",
+    "Plate Thickness (Inches): ",
+    "Plate Quality Factor (Dimensionless): ",
+    "Percent Elongation of Armor Metal Used (Range Allowed 15-25): ",
+    "Obliquity Angle ('OB' = 0 = Right Angles) (Degrees) (80 Deg Maximum): ",
+    "Percent Windscreen Weight (0-25): ",
+    "Percent Hood Weight (0-50): ",
+    "Percent AP Cap Weight (0-50): ",
+    "Non-M79 Bare-Nosed NBL (Ft/Sec; 3500 Maximum): ",
+    "Striking Velocity (Ft/Sec) (3500 Maximum): ",
+};
 
 const std::string kColours = "\x1b[95m\x1b[44m";
 const std::string kGrid = "\x1b[8;43;80t";
@@ -102,6 +119,7 @@ std::string ModeDifferences(const termios& a, const termios& b) {
 }
 
 bool KeyMode(const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == 0; }
+bool LineMode(const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
 
 // The program on a new pseudo-terminal of 80 x 43. The test keeps the slave
 // side open too, so that it can read the terminal's modes at any time, also
@@ -236,13 +254,27 @@ class TerminalRun {
   bool ended_ = false;
 };
 
-// Where the run goes until its end: 'N' to the introduction, a key for the
-// outputs, 'N' to another run. Returns the position just after the
-// another-run question, or npos.
+// ENTER at every prompt of the entry, from `from` on: the run keeps every
+// value. Returns the position just after the last prompt, or npos.
+std::size_t EnterKeptValues(TerminalRun& run, std::size_t from) {
+  std::size_t at = from;
+  for (const char* prompt : kEntryPrompts) {
+    at = run.WaitFor(prompt, at);
+    if (at == npos) return npos;
+    run.Type("\n");
+  }
+  return at;
+}
+
+// Where the run goes until its end: 'N' to the introduction, ENTER at every
+// prompt, a key for the outputs, and on to the another-run question. Returns
+// the position just after that question, or npos.
 std::size_t RunToLastQuestion(TerminalRun& run) {
   std::size_t at = run.WaitForKeyRead(kIntroQuestion);
   if (at == npos) return npos;
   run.Type("n");
+  at = EnterKeptValues(run, at);
+  if (at == npos) return npos;
   at = run.WaitForKeyRead(kPrintOutputs, at);
   if (at == npos) return npos;
   run.Type("k");
@@ -258,8 +290,11 @@ TEST(Terminal, KeysAreNotEchoed) {
   // A wrong key and then the answer: neither shows, only the answer's word.
   run.Type("xn");
   ASSERT_NE(run.WaitFor("BEGIN INPUTS:", at), npos) << run.Output();
-  EXPECT_EQ(run.Output().substr(at, 4), "No\r\n");
+  EXPECT_TRUE(run.Output().substr(at).starts_with("No\r\n" + kClear + "BEGIN INPUTS:"))
+      << run.Output().substr(at);
 
+  at = EnterKeptValues(run, at);
+  ASSERT_NE(at, npos) << run.Output();
   at = run.WaitForKeyRead(kPrintOutputs, at);
   ASSERT_NE(at, npos) << run.Output();
   run.Type("k");
@@ -272,6 +307,34 @@ TEST(Terminal, KeysAreNotEchoed) {
   ASSERT_TRUE(run.WaitForEnd()) << run.Output();
   EXPECT_TRUE(run.Output().ends_with(kAnotherRun + "No\r\n" + kReset)) << run.Output();
   EXPECT_TRUE(ExitedWith(run.Status(), 0));
+}
+
+// A line read on a terminal is the terminal's own canonical input with echo:
+// the typed line shows once (the terminal echoes it, the program does not
+// again), and erase (DEL) and kill (^U) edit it before the program sees it.
+TEST(Terminal, LineReadsAreCanonicalWithEcho) {
+  TerminalRun run(Environment("xterm"));
+  std::size_t at = run.WaitForKeyRead(kIntroQuestion);
+  ASSERT_NE(at, npos) << run.Output();
+  run.Type("n");
+  at = run.WaitFor(kDiameterPrompt, at);
+  ASSERT_NE(at, npos) << run.Output();
+  ASSERT_TRUE(run.WaitForModes(LineMode));
+  run.Type("3\n");
+  ASSERT_NE(run.WaitFor("WEIGHT CAN BE ENTERED", at), npos) << run.Output();
+  EXPECT_TRUE(run.Output().substr(at).starts_with("3\r\n\r\nWEIGHT CAN BE ENTERED"))
+      << run.Output().substr(at);
+
+  // Erased back to nothing: the empty entry, which echoes the kept value.
+  at = run.WaitFor("Projectile Total Weight (Pounds): ", at);
+  ASSERT_NE(at, npos) << run.Output();
+  run.Type("7\x7f\n");
+  EXPECT_NE(run.WaitFor("Projectile Weight Used is 15 pounds\r\n", at), npos) << run.Output();
+
+  at = run.WaitFor("Plate Thickness (Inches): ", at);
+  ASSERT_NE(at, npos) << run.Output();
+  run.Type("12\x15\n");
+  EXPECT_NE(run.WaitFor("Plate Thickness Used is 3 inches\r\n", at), npos) << run.Output();
 }
 
 // The escape sequences written at start-up and at the end, by terminal type
@@ -332,6 +395,8 @@ TEST_P(TerminalCursorKeys, AreConsumedWhole) {
   std::size_t at = run.WaitForKeyRead(kIntroQuestion);
   ASSERT_NE(at, npos) << run.Output();
   run.Type("n");
+  at = EnterKeptValues(run, at);
+  ASSERT_NE(at, npos) << run.Output();
   at = run.WaitForKeyRead(kPrintOutputs, at);
   ASSERT_NE(at, npos) << run.Output();
   run.Type(GetParam().key);
@@ -342,6 +407,27 @@ TEST_P(TerminalCursorKeys, AreConsumedWhole) {
   ASSERT_TRUE(run.WaitForEnd()) << run.Output();
   EXPECT_EQ(run.Output().substr(at), "No\r\n" + kReset);
   EXPECT_TRUE(ExitedWith(run.Status(), 0));
+}
+
+// The same keys at the pause after the last introduction page leave nothing
+// for the line read that follows: ENTER alone there is the empty entry.
+TEST_P(TerminalCursorKeys, LeaveNothingForTheNextLine) {
+  TerminalRun run(Environment("xterm"));
+  std::size_t at = 0;
+  for (int page = 0; page < 3; ++page) {
+    at = run.WaitForKeyRead(kIntroQuestion, at);
+    ASSERT_NE(at, npos) << run.Output();
+    run.Type("y");
+  }
+  at = run.WaitForKeyRead(kBeginInputs, at);
+  ASSERT_NE(at, npos) << run.Output();
+  run.Type(GetParam().key);
+  at = run.WaitFor(kDiameterPrompt, at);
+  ASSERT_NE(at, npos) << run.Output();
+  run.Type("\n");
+  const std::string echo = "\r\nProjectile Diameter Used is 3 inches\r\n";
+  ASSERT_NE(run.WaitFor(echo, at), npos) << run.Output();
+  EXPECT_EQ(run.Output().substr(at, echo.size()), echo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalCursorKeys,
@@ -355,11 +441,13 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalCursorKeys,
 // terminal starts in canonical mode without echo, which differs from the
 // program's key mode (no canonical mode) and from its line mode (echo), so
 // that a mode left behind by either read shows after the end.
-enum class Way { NormalEnd, Signal };
+enum class Way { NormalEnd, EndOfInput, Signal };
+enum class Read { Key, Line };
 
 struct EndCase {
   const char* name;
   Way way;
+  Read read;   // where the signal comes (end of input is at a line read)
   int signal;  // for Way::Signal
 };
 
@@ -391,7 +479,17 @@ TEST_P(TerminalModes, AreRestoredOnEveryWayOut) {
   } else {
     at = run.WaitForKeyRead(kIntroQuestion);
     ASSERT_NE(at, npos) << run.Output();
-    kill(run.Pid(), c.signal);
+    if (c.read == Read::Line) {
+      run.Type("n");
+      at = run.WaitFor(kDiameterPrompt, at);
+      ASSERT_NE(at, npos) << run.Output();
+      ASSERT_TRUE(run.WaitForModes(LineMode));
+    }
+    if (c.way == Way::EndOfInput) {
+      run.Type("\x04");  // ^D at an empty line: end of input
+    } else {
+      kill(run.Pid(), c.signal);
+    }
   }
   ASSERT_TRUE(run.WaitForEnd()) << run.Output();
 
@@ -406,10 +504,14 @@ TEST_P(TerminalModes, AreRestoredOnEveryWayOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, TerminalModes,
-                         testing::Values(EndCase{"NormalEnd", Way::NormalEnd, 0},
-                                         EndCase{"SigintAtKey", Way::Signal, SIGINT},
-                                         EndCase{"SigtermAtKey", Way::Signal, SIGTERM},
-                                         EndCase{"SighupAtKey", Way::Signal, SIGHUP}),
+                         testing::Values(EndCase{"NormalEnd", Way::NormalEnd, Read::Key, 0},
+                                         EndCase{"EndOfInput", Way::EndOfInput, Read::Line, 0},
+                                         EndCase{"SigintAtKey", Way::Signal, Read::Key, SIGINT},
+                                         EndCase{"SigtermAtKey", Way::Signal, Read::Key, SIGTERM},
+                                         EndCase{"SighupAtKey", Way::Signal, Read::Key, SIGHUP},
+                                         EndCase{"SigintAtLine", Way::Signal, Read::Line, SIGINT},
+                                         EndCase{"SigtermAtLine", Way::Signal, Read::Line, SIGTERM},
+                                         EndCase{"SighupAtLine", Way::Signal, Read::Line, SIGHUP}),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
 // The program with its standard input and output on pipes. `input` is
@@ -497,11 +599,18 @@ TEST(Pipes, ClosedOutputEndsTheProgram) {
   EXPECT_TRUE(ExitedWith(run.status, 1)) << "status " << run.status;
 }
 
-// End of input at a read: a line end after the question, status 0.
+// End of input at a read: a line end after the question or prompt, status 0.
 TEST(Pipes, EndOfInputAtAKeyRead) {
   const PipeRun run = RunOnPipes("", false, false);
   ASSERT_TRUE(run.ended) << "the program did not end";
   EXPECT_TRUE(run.out.ends_with(kIntroQuestion + "\n")) << run.out;
+  EXPECT_TRUE(ExitedWith(run.status, 0)) << "status " << run.status;
+}
+
+TEST(Pipes, EndOfInputAtALineRead) {
+  const PipeRun run = RunOnPipes("n", false, false);
+  ASSERT_TRUE(run.ended) << "the program did not end";
+  EXPECT_TRUE(run.out.ends_with(kDiameterPrompt + "\n")) << run.out;
   EXPECT_TRUE(ExitedWith(run.status, 0)) << "status " << run.status;
 }
 
