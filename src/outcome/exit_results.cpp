@@ -5,10 +5,24 @@
 #include <cmath>
 
 #include "driver/numeric.h"
+#include "model/ext_math.h"
 
 namespace nbl {
 
 namespace {
+
+// Arc tangent in radians, extended precision. On x87 the FPU's own
+// instruction (accurate in the 64-bit mantissa, several times faster than
+// the C library's long double atan); elsewhere the C library.
+inline ext Atan(ext z) {
+#if NBL_X87_MATH
+  ext r;
+  __asm__("fpatan" : "=t"(r) : "0"(1.0L), "u"(z) : "st(1)");
+  return r;
+#else
+  return std::atan(z);
+#endif
+}
 
 // 1/64.372: foot-pounds from pounds and (ft/s)^2 with 2g = 64.372 ft/s^2,
 // held as the float nearest to the quotient.
@@ -62,7 +76,7 @@ void ComputeEnergyNbl(const RunInputs& in, RunResults& res) {
   // hole, ignoring glancing. c = (OB / 45) / sin(2 OB) exceeds 1 here, so
   // k = SQR(2c - 1) / c is below 1.
   const float a = Store((static_cast<ext>(in.OB) - 45.0f) / 45.0f + 1.0f);
-  const float b = Store(std::sin(static_cast<ext>(res.OBRAD)) * 2.0f * res.COSOB);
+  const float b = Store(Sin(static_cast<ext>(res.OBRAD)) * 2.0f * res.COSOB);
   const float c = Store(static_cast<ext>(a) / b);
   const float k = Store(std::sqrt(2.0f * static_cast<ext>(c) - 1.0f) / c);
   res.ENBLRAW = Store(static_cast<ext>(k) * res.TNRAW);
@@ -86,7 +100,7 @@ void ComputeExitAngle(const RunInputs& in, RunResults& res) {
   if (x < 1.0f) x = 1.0f;
   const float x2m1 = Store(Square(x) - 1.0f);
   const float y = Store(Square(x) + std::sqrt(static_cast<ext>(x2m1)) * x);
-  const float s = Store(std::sin(static_cast<ext>(res.OBRAD)) * res.COSOB);
+  const float s = Store(Sin(static_cast<ext>(res.OBRAD)) * res.COSOB);
   const float q = Store(static_cast<ext>(s) / y);
   float w = Store(1.0L - 4.0f * Square(q));
   // At 45 degrees and x = 1, w is 0 in exact arithmetic; rounding must not
@@ -94,7 +108,7 @@ void ComputeExitAngle(const RunInputs& in, RunResults& res) {
   if (w < 0.0f) w = 0.0f;
   // z = tan(DEF), the smaller root of q z^2 - z + q = 0.
   const float z = Store((1.0L - std::sqrt(static_cast<ext>(w))) / (static_cast<ext>(q) * 2.0f));
-  res.DEFRAW = Store(std::atan(static_cast<ext>(z)) * kDegreesPerRadian);
+  res.DEFRAW = Store(Atan(static_cast<ext>(z)) * kDegreesPerRadian);
   res.DEFRAD = Store(static_cast<ext>(res.DEFRAW) / kDegreesPerRadian);
   res.DEF = round1(res.DEFRAW);
   res.EXRAW = Store(static_cast<ext>(in.OB) - res.DEFRAW);
@@ -110,7 +124,7 @@ void ComputeRemainingVelocity(const RunInputs& in, RunResults& res) {
   // Only the penetrator carries the surplus energy; coverings lost on the
   // plate face take none of it.
   const float f = Store(static_cast<ext>(e) * res.PENWT / in.WT);
-  res.VRRAW = Store(std::cos(static_cast<ext>(res.DEFRAD)) * std::sqrt(static_cast<ext>(f)));
+  res.VRRAW = Store(Cos(static_cast<ext>(res.DEFRAD)) * std::sqrt(static_cast<ext>(f)));
   res.VR = whole(res.VRRAW);
 }
 
