@@ -19,13 +19,17 @@ std::optional<float> Rounded(Rounding rounding, float x) {
   if (rounding == Rounding::Decimals3WhenPositive && !(x > 0.0f)) return x;
   if (std::fabs(x) > kLargestRoundable) return std::nullopt;
   switch (rounding) {
+    case Rounding::Decimals3:
+    case Rounding::Decimals3WhenPositive:
+      return round3(x);
     case Rounding::Decimals4:
       return round4(x);
     case Rounding::Weight:
       return x >= 1.0f ? round3(x) : round5(x);
-    default:
-      return round3(x);
+    case Rounding::None:
+      break;
   }
+  return x;
 }
 
 bool InRange(const NumberPrompt& p, float v) {
