@@ -1,11 +1,6 @@
 #include "driver/numeric.h"
 
-#include <cmath>
-#include <cstdlib>
-
 namespace nbl {
-
-float INT(float x) { return std::floor(x); }
 
 namespace {
 
@@ -23,13 +18,5 @@ float round4(ext v) { return RoundScaled(v, 10000.0f); }
 float round5(ext v) { return RoundScaled(v, 100000.0); }
 
 float whole(ext v) { return INT(Store(v + 0.5L)); }
-
-std::size_t Index(float wholeValue) {
-  if (!(wholeValue >= 0.0f) || !(wholeValue < 1.0e6f) ||
-      std::floor(wholeValue) != wholeValue) {
-    std::abort();
-  }
-  return static_cast<std::size_t>(wholeValue);
-}
 
 }  // namespace nbl

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 
 namespace nbl {
 
@@ -15,10 +16,14 @@ using ext = long double;
 // Rounds an extended-precision result to the stored single precision.
 inline float Store(ext x) { return static_cast<float>(x); }
 
-// INT of the model: the largest whole number not above x (INT(-1.5) = -2),
-// taken in floating point so that no non-finite value is ever turned into an
-// integer.
-float INT(float x);
+// INT of the model: the largest whole number not above x (INT(-1.5) = -2).
+// A float of magnitude 2^23 or more is already whole, and a non-finite value
+// fails the range test, so only values that fit an int are ever converted.
+inline float INT(float x) {
+  if (!(x > -8388608.0f && x < 8388608.0f)) return x;
+  const float t = static_cast<float>(static_cast<int>(x));  // truncated toward 0
+  return t > x ? t - 1.0f : t;
+}
 
 // Rounding to n decimals: s = v x 10^n + 0.5 is stored as a float, then the
 // result floor(s) / 10^n is stored. round5 uses double-precision constants;
@@ -34,6 +39,11 @@ float whole(ext v);
 // Turns a whole-valued, finite, non-negative real into a table subscript.
 // Only such values are passed; anything else is a programming error and
 // aborts rather than invoking undefined behaviour.
-std::size_t Index(float wholeValue);
+inline std::size_t Index(float wholeValue) {
+  if (!(wholeValue >= 0.0f && wholeValue < 1.0e6f)) std::abort();
+  const auto i = static_cast<std::size_t>(wholeValue);
+  if (static_cast<float>(i) != wholeValue) std::abort();
+  return i;
+}
 
 }  // namespace nbl

@@ -8,22 +8,6 @@
 
 namespace nbl {
 
-int ReadYesNo(Console& con) {
-  for (;;) {
-    const std::string key = con.PollKey();
-    if (key == "Y" || key == "y") {
-      con.PrintLine("Yes");
-      return 1;
-    }
-    if (key == "N" || key == "n") {
-      con.PrintLine("No");
-      return 0;
-    }
-  }
-}
-
-void WaitForKey(Console& con) { (void)con.PollKey(); }
-
 namespace {
 
 void PrintInputHeader(Console& con) {

@@ -2,18 +2,12 @@
 #pragma once
 
 #include "driver/console.h"
+#include "driver/keys.h"
 #include "driver/run_results.h"
 #include "entry/run_inputs.h"
 #include "model/model_tables.h"
 
 namespace nbl {
-
-// Polls until "Y"/"y" (prints "Yes", returns 1) or "N"/"n" (prints "No",
-// returns 0); every other key is discarded silently. The key is not echoed.
-int ReadYesNo(Console& con);
-
-// Waits for any key and discards it; prints nothing.
-void WaitForKey(Console& con);
 
 // Start-up: colours, text grid, clear, title, defaults, tables, the first
 // introduction page, the optional further pages and the input header.

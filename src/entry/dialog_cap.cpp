@@ -2,7 +2,7 @@
 // CAPBASEPCT, CAPMULT, DECAPPED, SHATOBF, TSHATOB, EDGEMINT, EDGEHIT.
 #include <optional>
 
-#include "driver/program.h"
+#include "driver/keys.h"
 #include "entry/derived.h"
 #include "entry/dialog_steps.h"
 #include "entry/prompts.h"

@@ -32,16 +32,20 @@ inline constexpr float kMaxWeight = 1.0e6f;
 inline constexpr float kMaxQuality = 100.0f;
 
 // Windscreen, shattered cap and intact cap effects multipliers (judged on
-// the entry). Each effect is linear in its multiplier; at 1000 the covering
-// factor 1 + CAPEFF + HOODEFF + WSEFF stays below about 5600, so TNRAW and
-// the energy density stay finite. The suggested multipliers lie between
-// 0.05 and 1.4.
-inline constexpr float kMaxEffectsMultiplier = 1000.0f;
+// the entry). The suggested multipliers lie between 0.05 and 1.4; at 10 an
+// effect is already ten times its tested size. The limit also keeps the
+// report's multiplier line ("Effect Multiplier: Intact= ... --Shattered=
+// ...") within the 80 columns of the screen: two multipliers of two whole
+// digits and three decimals would not fit. Each effect is linear in its
+// multiplier, so TNRAW and the energy density stay far inside single
+// precision.
+inline constexpr float kMaxEffectsMultiplier = 10.0f;
 
-// Percent NBL decrease of the cap edge effect (judged on the entry). At
-// -1000 percent the edge term is -10, so TNRAW stays within ten times the
-// bare-nosed NBL; a true NBL of 0 or less is the outcome's own case.
-inline constexpr float kMinEdgeDrop = -1000.0f;
+// Percent NBL decrease of the cap edge effect (judged on the entry). A drop
+// of more than 100 percent of the bare-nosed NBL has no meaning. A true NBL
+// of 0 or less (a drop of 100 percent, or a small outside NBL with a large
+// drop) is still possible and is the outcome's own case.
+inline constexpr float kMinEdgeDrop = -100.0f;
 
 // An entry whose magnitude exceeds this cannot be rounded (the scaled value
 // x 10^n would overflow single precision). Only prompts judged on the

@@ -16,8 +16,12 @@ float EffectPercent(float e) {
 }
 
 float EffectTotal(const RunResults& res) {
-  return Store(static_cast<ext>(EffectPercent(res.WSEFF)) + EffectPercent(res.HOODEFF) +
-               EffectPercent(res.CAPEFF) + res.EDGEUSED);
+  const float sum = Store(static_cast<ext>(EffectPercent(res.WSEFF)) + EffectPercent(res.HOODEFF) +
+                          EffectPercent(res.CAPEFF) + res.EDGEUSED);
+  // The terms have at most 3 decimals, but their float sum need not: 1.11 +
+  // 2.22 - 3.33 leaves 1.192093E-07 and 4.42 - 5 leaves -0.5799999. Rounded
+  // to the 3 decimals of its terms, the total shows what the terms add up to.
+  return round3(sum);
 }
 
 }  // namespace nbl

@@ -20,8 +20,9 @@ float EdgeUsed(const RunInputs& in, const RunResults& res);
 float EffectPercent(float e);
 
 // The effect line's total, percent: pct(WSEFF) + pct(HOODEFF) + pct(CAPEFF)
-// + EDGEUSED, summed in this order and stored once. Reads EDGEUSED as the
-// report leaves it, so set it from EdgeUsed first.
+// + EDGEUSED, summed in this order and stored, then rounded to 3 decimals so
+// that no float residue of the sum is shown. Reads EDGEUSED as the report
+// leaves it, so set it from EdgeUsed first.
 float EffectTotal(const RunResults& res);
 
 }  // namespace nbl

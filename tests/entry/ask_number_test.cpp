@@ -135,18 +135,18 @@ TEST(AskNumber, MultipliersAndEdgeEntries) {
       {WSMULT, 1, "0.333\n", 0.333f, {""}},
       // Above 0 on the entry, so 0.0004 is kept as 0 (nothing divides by it).
       {WSMULT, 1, "0.0004\n", 0, {""}},
-      {WSMULT, 2, "1000.5\n\n", 1, {"", "Windscreen Effects Multiplier Used is 1 \n"}},
+      {WSMULT, 2, "10.0005\n\n", 1, {"", "Windscreen Effects Multiplier Used is 1 \n"}},
       {SHATMULT, 1, "1.4\n", 1.4f, {""}},
-      {SHATMULT, 1, "1000\n", 1000, {""}},
-      {SHATMULT, 2, "1000.5\n\n", 1, {"", "Shattered AP Cap Multiplier Used is 1 \n"}},
+      {SHATMULT, 1, "10\n", 10, {""}},
+      {SHATMULT, 2, "10.0005\n\n", 1, {"", "Shattered AP Cap Multiplier Used is 1 \n"}},
       {INTMULT, 2, "-1\n\n", 1, {"", "Intact AP Cap Multiplier Used is 1 \n"}},
       {INTMULT, 1, "2.5\n", 2.5f, {""}},
       {INTMULT, 2, "1e4\n7\n", 7, {"", ""}},
       // The drop must be below 0; the echo label carries its own blank.
       {DROP, -5, "0\n\n", -12, {"", "Cap Edge Effect % NBL Decrease Used is -12 \n"}},
       {DROP, -12, "-20.0004\n", -20, {""}},
-      {DROP, -12, "-1000\n", -1000, {""}},
-      {DROP, -5, "-1000.5\n\n", -12, {"", "Cap Edge Effect % NBL Decrease Used is -12 \n"}},
+      {DROP, -12, "-100\n", -100, {""}},
+      {DROP, -5, "-100.0005\n\n", -12, {"", "Cap Edge Effect % NBL Decrease Used is -12 \n"}},
       {DROP, -12, "abc\n-3\n", -3, {"", ""}},
       // 0.1 itself is refused, 2.0 accepted; 0.1001 passes, then rounds to 0.1.
       {EDGET, 1.5f, "0.1\n\n", 1,

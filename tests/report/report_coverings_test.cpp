@@ -208,6 +208,11 @@ TEST(ReportCoverings, EffectLine) {
       {0, 0, 20, 0, 0, 0.12f, 1, "% NBL Change: AP Cap= 12 --Edge= -12 >TOTAL= 0"},
       // A negative effect shows as 0.
       {5, 0, 0, -0.01f, 0, 0, 0, "% NBL Change: Windscrn= 0 >TOTAL= 0"},
+      // The float sum leaves residues (1.11 + 10.89 - 12 = 3.576279E-07,
+      // 3.47 + 8.53 - 12 = -2.384186E-07, 4.42 - 5 = -0.5799999); the total
+      // shows the 3 decimals of its terms.
+      {5, 0, 20, 0.0111f, 0, 0.1089f, 1, "% NBL Change: Windscrn= 1.11 --AP Cap= 10.89 --Edge= -12 >TOTAL= 0"},
+      {5, 0, 20, 0.0347f, 0, 0.0853f, 1, "% NBL Change: Windscrn= 3.47 --AP Cap= 8.53 --Edge= -12 >TOTAL= 0"},
   };
   for (const Case& c : cases) {
     Records run = CapRun();
