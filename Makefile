@@ -1,10 +1,13 @@
 # make run    builds the calculator and starts it
 # make test   builds everything and runs every test
 # make bench  builds and runs the benchmarks
+# make install  builds and installs nbl and its manual page under PREFIX
+#               (default /usr/local), staged under DESTDIR when it is set
 BUILD ?= build
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench install clean
 
 all: build
 
@@ -27,6 +30,9 @@ bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DNBL_BENCH=ON -DNBL_TESTS=OFF >/dev/null
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	for b in $(BUILD)-bench/bench_*; do $$b; done
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan
