@@ -27,14 +27,19 @@ inline float INT(float x) {
 
 // Rounding to n decimals: s = v x 10^n + 0.5 is stored as a float, then the
 // result floor(s) / 10^n is stored. round5 uses double-precision constants;
-// s is still stored as a float before the floor.
-float round2(ext v);
-float round3(ext v);
-float round4(ext v);
-float round5(ext v);
+// s is still stored as a float before the floor. (Inline, so that the
+// extended value stays in a register instead of passing through memory.)
+inline float RoundScaled(ext v, ext scale) {
+  const float s = Store(v * scale + 0.5L);
+  return Store(static_cast<ext>(INT(s)) / scale);
+}
+inline float round2(ext v) { return RoundScaled(v, 100.0f); }
+inline float round3(ext v) { return RoundScaled(v, 1000.0f); }
+inline float round4(ext v) { return RoundScaled(v, 10000.0f); }
+inline float round5(ext v) { return RoundScaled(v, 100000.0); }
 
 // Whole number of a velocity: INT(v + 0.5) with v + 0.5 stored first.
-float whole(ext v);
+inline float whole(ext v) { return INT(Store(v + 0.5L)); }
 
 // Turns a whole-valued, finite, non-negative real into a table subscript.
 // Only such values are passed; anything else is a programming error and
