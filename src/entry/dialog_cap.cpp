@@ -1,10 +1,9 @@
 // The questions of an AP cap in use, and the cap values derived from them:
 // CAPBASEPCT, CAPMULT, DECAPPED, SHATOBF, TSHATOB, EDGEMINT, EDGEHIT.
-#include <optional>
-
 #include "driver/keys.h"
-#include "entry/derived.h"
+#include "entry/ask_number.h"
 #include "entry/dialog_steps.h"
+#include "entry/entry_rules.h"
 #include "entry/prompts.h"
 #include "text/pages.h"
 
@@ -23,8 +22,7 @@ void EnterCapHardness(Console& con, RunInputs& in) {
   con.PrintLine();
   con.PrintText("Is AP Cap Soft/Tough = Under 350 Brinell Everywhere? (Y or N) ", false);
   if (ReadYesNo(con) == 1) {
-    in.SOFTCAP = 1;
-    in.CAPMULT = CapMultiplier(true, false);
+    AnswerCapHardness(in, true, false);
     con.PrintLine();
     con.PrintLine("SKIPPING AP CAP NOTCH/HARDNESS LOGIC");
     return;
@@ -33,7 +31,7 @@ void EnterCapHardness(Console& con, RunInputs& in) {
   NotchNote(con);
   con.PrintLine();
   con.PrintText("AP Cap Edge Deeply Notched Or Face Hardness >= 600 Brinell? (Y or N) ", false);
-  in.CAPMULT = CapMultiplier(false, ReadYesNo(con) == 1);
+  AnswerCapHardness(in, false, ReadYesNo(con) == 1);
 }
 
 void PrintShatterLine(Console& con, const char* text, float calibers) {
@@ -59,17 +57,14 @@ void EnterShatterThickness(Console& con, RunInputs& in, RunResults& res) {
   con.PrintLine();
 
   const Answer answer = AskNumber(con, in, kShatterThicknessPrompt);
+  SettleShatterThickness(in, res, !answer.empty, answer.entry);
   con.PrintLine();
   if (answer.empty) {
     con.PrintLine(">>CAP SHATTER THICKNESS AT NORMAL IN CALIBERS UNCHANGED");
   } else {
-    // Judged on the entry: one above 0 that rounded to 0 stays 0.
-    if (answer.entry <= 0.0f) in.TSHAT0 = DefaultShatterThickness(in.SOFTCAP, in.CAPNUM);
     PrintShatterLine(con, ">>>NEW CAP SHATTER THICKNESS @ NORMAL        IS", in.TSHAT0);
   }
-  res.TSHATOB = ShatterThicknessAtObliquity(in.TSHAT0, res.SHATOBF);
   PrintShatterLine(con, ">>>NEW CAP SHATTER THICKNESS AT NEW OB ANGLE IS", res.TSHATOB);
-  if (res.TD >= res.TSHATOB) res.DECAPPED = 1;
 }
 
 void EnterIntactCap(Console& con, RunInputs& in) {
@@ -78,24 +73,14 @@ void EnterIntactCap(Console& con, RunInputs& in) {
   con.PrintLine();
   in.INTACTON = 0;
   con.PrintText("Allow Intact Cap Effect (Y or N)? ", false);
-  if (ReadYesNo(con) == 1) {
-    in.INTACTON = 1;
+  const bool allowed = ReadYesNo(con) == 1;
+  AnswerIntactCap(in, allowed);
+  if (allowed) {
     con.PrintLine();
     IntactCapRulesNote(con);
     con.PrintLine();
     AskNumber(con, in, kIntactMultiplierPrompt);
-  } else {
-    in.INTMULT = 1;
   }
-}
-
-// No cap edge effect in this run; its entries back at their defaults.
-void ClearEdgeEffect(RunInputs& in, RunResults& res) {
-  in.EDGEON = 0;
-  in.EDGETMULT = 1;
-  res.EDGEHIT = 0;
-  in.EDGEDROP = -12;
-  res.EDGEUSED = 0;
 }
 
 constexpr const char* kRestoringEdgeDefaults =
@@ -108,18 +93,18 @@ void EnterCapEdge(Console& con, RunInputs& in, RunResults& res) {
   if (in.SOFTCAP == 1.0f) {
     con.PrintLine("SOFT/TOUGH CAP HAS NO CAP EDGE EFFECT.");
     con.PrintLine(kRestoringEdgeDefaults);
-    ClearEdgeEffect(in, res);
+    AnswerCapEdge(in, res, false);
     return;
   }
   CapEdgeNote(con);
   con.PrintLine();
   con.PrintText("Allow Cap Edge Effect? ('Y' or 'N'): ", false);
-  if (ReadYesNo(con) == 0) {
-    ClearEdgeEffect(in, res);
+  const bool allowed = ReadYesNo(con) == 1;
+  AnswerCapEdge(in, res, allowed);
+  if (!allowed) {
     con.PrintLine(kRestoringEdgeDefaults);
     return;
   }
-  in.EDGEON = 1;
   con.PrintLine();
   con.PrintLine("ENTER NEGATIVE VALUE -- EFFECT CANNOT MAKE PENETRATION MORE DIFFICULT.");
   con.PrintLine();
@@ -128,22 +113,13 @@ void EnterCapEdge(Console& con, RunInputs& in, RunResults& res) {
   EdgeMultiplierNote(con);
   con.PrintLine();
   AskNumber(con, in, kEdgeMultiplierPrompt);
-
-  // Below 50 degrees the minimum thickness is not computed (the last value
-  // stays) and the effect does not occur.
-  const std::optional<float> edgemint = EdgeMinThickness(in.OB, in.EDGETMULT, in.PE);
-  if (edgemint) {
-    res.EDGEMINT = *edgemint;
-    res.EDGEHIT = EdgeHit(res.TD, res.EDGEMINT);
-  } else {
-    res.EDGEHIT = 0;
-  }
+  SettleEdgeEffect(in, res);
 }
 
 void EnterCapQuestions(Console& con, RunInputs& in, RunResults& res) {
   // ENTER passes the cap number only while a cap is selected.
   AskNumber(con, in, kCapNumberPrompt);
-  res.CAPBASEPCT = CapBasePct(in.CAPNUM);
+  SettleCapNumber(in, res);
 
   EnterCapHardness(con, in);
 
@@ -153,14 +129,13 @@ void EnterCapQuestions(Console& con, RunInputs& in, RunResults& res) {
   con.PrintLine("THIS VALUE CAN BE ACCURATE TO 4 DECIMAL PLACES.");
   con.PrintLine();
   AskNumber(con, in, kDecappingPrompt);
-  res.DECAPPED = Decapped(res.TD, in.TDECAP);
+  SettleDecapping(in, res);
 
   con.PrintLine();
   CapEffectsNote(con);
   con.PrintLine();
   AskNumber(con, in, kShatteredMultiplierPrompt);
-  res.SHATOBF = ShatterObliquityFactor(in.OB);
-  res.TSHATOB = ShatterThicknessAtObliquity(in.TSHAT0, res.SHATOBF);
+  SettleShatterObliquity(in, res);
 
   EnterShatterThickness(con, in, res);
   EnterIntactCap(con, in);

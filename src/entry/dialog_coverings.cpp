@@ -1,7 +1,9 @@
 // The nose-covering entries: windscreen, hood and AP cap weight. A hood and
 // an AP cap exclude each other: a hood in use resets the cap entries and
 // skips every cap question.
+#include "entry/ask_number.h"
 #include "entry/dialog_steps.h"
+#include "entry/entry_rules.h"
 #include "entry/prompts.h"
 #include "text/pages.h"
 
@@ -18,9 +20,8 @@ constexpr Echo kCapPercentEcho{"AP Cap Percent Used is", "percent", "percent"};
 
 void EnterWindscreen(Console& con, RunInputs& in) {
   const Answer answer = AskNumber(con, in, kWindscreenWeightPrompt);
-  if (in.WSPCT == 0.0f) {
+  if (!SettleWindscreen(in)) {
     con.PrintLine("No windscreen.");
-    in.WSMULT = 1;
     return;
   }
   if (answer.empty) PrintEcho(con, kWindscreenPercentEcho, in.WSPCT);
@@ -36,8 +37,7 @@ bool EnterHood(Console& con, RunInputs& in, RunResults& res) {
   con.PrintLine();
   const Answer answer = AskNumber(con, in, kHoodWeightPrompt);
   // "In use" is judged on the stored, rounded weight.
-  if (in.HOODPCT > 0.0f) {
-    ResetCapEntries(in, res);
+  if (SettleHood(in, res)) {
     if (answer.empty) {
       PrintEcho(con, kHoodPercentEcho, in.HOODPCT);
     } else {
@@ -52,20 +52,13 @@ bool EnterHood(Console& con, RunInputs& in, RunResults& res) {
 
 bool EnterCapWeight(Console& con, RunInputs& in, RunResults& res) {
   const Answer answer = AskNumber(con, in, kCapWeightPrompt);
-  if (in.CAPPCT == 0.0f) {
-    if (answer.empty) {
-      ResetCapEntries(in, res);
-      con.PrintLine("No AP Cap.");
-    } else {
-      con.PrintLine("No AP Cap.");
-      ResetCapEntries(in, res);
-    }
+  if (!SettleCapWeight(in, res, !answer.empty)) {
+    con.PrintLine("No AP Cap.");
     return false;
   }
   if (answer.empty) {
     PrintEcho(con, kCapPercentEcho, in.CAPPCT);
   } else {
-    in.HOODPCT = 0;
     con.PrintLine("An AP Cap replaces a Hood, so any prior Hood Weight zeroed.");
     con.PrintLine();
   }

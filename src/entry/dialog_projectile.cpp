@@ -2,7 +2,9 @@
 // NBL and the striking velocity.
 #include "driver/numeric.h"
 #include "entry/derived.h"
+#include "entry/ask_number.h"
 #include "entry/dialog_steps.h"
+#include "entry/entry_rules.h"
 #include "entry/prompts.h"
 #include "model/baseline.h"
 #include "text/pages.h"
@@ -35,11 +37,7 @@ void EnterPlateThickness(Console& con, RunInputs& in, RunResults& res) {
   // ratio of the kept thickness.
   res.TD = PlateCalibers(in.T, in.D);
   AskNumber(con, in, kThicknessPrompt);
-  res.TD = PlateCalibers(in.T, in.D);
-
-  const PlateThickness limited = LimitPlateThickness(in.T, in.D, res.TD);
-  in.T = limited.T;
-  res.TD = limited.TD;
+  SettlePlateThickness(in, res);
 
   con.Write("PLATE THICKNESS IN CALIBERS =");
   con.PrintNumber(res.TD, true);
@@ -63,11 +61,7 @@ void EnterElongation(Console& con, RunInputs& in) {
 void EnterObliquity(Console& con, RunInputs& in, RunResults& res) {
   AskNumber(con, in, kObliquityPrompt);
   con.PrintLine();
-  // Just inside 80 degrees, so that every obliquity lookup of the model has
-  // a next table entry to interpolate towards; an entry rounding to 80 is
-  // replaced the same way.
-  if (in.OB == 80.0f) in.OB = 79.9999f;
-  DeriveObliquityQuantities(in, res);
+  SettleObliquity(in, res);
   CoveringThicknessNote(con);
   con.PrintLine();
 }
@@ -77,8 +71,7 @@ void EnterOutsideNbl(Console& con, RunInputs& in) {
   VelocityEntriesNote(con);
   con.PrintLine();
   AskNumber(con, in, kOutsideNblPrompt);
-  // Zero or less selects the M79 model.
-  if (in.USERNBL <= 0.0f) in.USERNBL = 0;
+  SettleOutsideNbl(in);
   if (in.USERNBL == 0.0f) {
     con.PrintLine("ZERO: NBL = M79 CALCULATIONS + CAP/HOOD/WINDSCREEN.");
   } else {

@@ -3,7 +3,7 @@
 // dialog's; what a prompt does with its own entry is here.
 #pragma once
 
-#include "entry/ask_number.h"
+#include "entry/number_prompt.h"
 #include "entry/derived.h"
 #include "entry/entry_limits.h"
 #include "entry/run_inputs.h"
@@ -53,6 +53,7 @@ inline constexpr NumberPrompt kThicknessPrompt{
     .rounding = Rounding::Decimals3,
     .reset = 3,
     .alsoLegal = prompt_rules::PlateThicknessLegal,
+    .legalNote = "T/D from 0.001 to 6 calibers",
 };
 
 inline constexpr NumberPrompt kQualityPrompt{
@@ -170,6 +171,7 @@ inline constexpr NumberPrompt kShatterThicknessPrompt{
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3WhenPositive,
     .reset = 0.66f,
+    .legalNote = "0 or less selecting the cap's default",
 };
 
 inline constexpr NumberPrompt kIntactMultiplierPrompt{
@@ -215,6 +217,7 @@ inline constexpr NumberPrompt kOutsideNblPrompt{
     .reset = 0,
     .wholeOnly = true,
     .blankLineAfterRead = true,
+    .legalNote = "0 or less selecting the M79 model",
 };
 
 inline constexpr NumberPrompt kVelocityPrompt{

@@ -42,6 +42,14 @@ float round1(ext v) {
 
 }  // namespace
 
+bool HasEnergyNbl(const RunResults& res) {
+  return res.TNDEFINED != 0 && (res.PENMODE == -1 || res.PENMODE == -2);
+}
+
+bool HasExitResults(const RunInputs& in, const RunResults& res) {
+  return res.TNDEFINED != 0 && in.V >= res.TN && res.PENMODE != 1;
+}
+
 void ClearExitResults(RunResults& res) {
   res.EX = 0;
   res.EXRAW = 0;
@@ -71,7 +79,7 @@ void ComputeEnergyNbl(const RunInputs& in, RunResults& res) {
   res.ENBLRAW = res.TNRAW;
   res.ENBL = res.TN;
   res.ENBLTN = 0;
-  if (res.TNDEFINED == 0 || (res.PENMODE != -1 && res.PENMODE != -2)) return;
+  if (!HasEnergyNbl(res)) return;
   // Nose-first above 45 degrees: the NBL from the energy needed to make the
   // hole, ignoring glancing. c = (OB / 45) / sin(2 OB) exceeds 1 here, so
   // k = SQR(2c - 1) / c is below 1.
@@ -132,9 +140,7 @@ void ComputeOutcomeFigures(const RunInputs& in, RunResults& res) {
   ClearExitResults(res);
   ComputeKeDensity(in, res);
   ComputeEnergyNbl(in, res);
-  // No exit results below the true NBL, nor in the base-first band (the
-  // projectile tumbles), nor without a true NBL.
-  if (res.TNDEFINED != 0 && in.V >= res.TN && res.PENMODE != 1) {
+  if (HasExitResults(in, res)) {
     ComputeExitAngle(in, res);
     ComputeRemainingVelocity(in, res);
   }

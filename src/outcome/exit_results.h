@@ -10,6 +10,15 @@
 
 namespace nbl {
 
+// True when the run has an energy NBL: a true NBL and PENMODE -1 or -2
+// (nose-first above 45 degrees).
+bool HasEnergyNbl(const RunResults& res);
+
+// True when the run has exit results: a true NBL, V >= TN, and PENMODE not 1
+// (no exit results below the true NBL, nor in the base-first band, where the
+// projectile tumbles).
+bool HasExitResults(const RunInputs& in, const RunResults& res);
+
 // Sets EX, EXRAW, DEF, DEFRAW, DEFRAD, VR and VRRAW to 0; done in every run
 // before any of them is computed.
 void ClearExitResults(RunResults& res);

@@ -9,6 +9,8 @@
 
 namespace nbl {
 
+bool ComputesNoseFirstNbl(const RunInputs& in) { return in.USERNBL <= 0; }
+
 void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res) {
   ComputeBaselineNbl(in, tables, res);
   // An undamaged windscreen on a very thin plate becomes the nose: no
@@ -18,7 +20,7 @@ void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res) {
     ComputeCapEffects(in, tables, res);
   }
   ComputeTrueNbl(in, res);
-  if (in.USERNBL <= 0) ComputeNoseFirstNbl(in, tables, res);
+  if (ComputesNoseFirstNbl(in)) ComputeNoseFirstNbl(in, tables, res);
   ClassifyPenetration(in, res);
   DecideVerdict(in, res);
   ComputeOutcomeFigures(in, res);

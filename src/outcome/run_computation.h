@@ -29,4 +29,8 @@ namespace nbl {
 // entries of `in` (a run without a cap).
 void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res);
 
+// True when the run computes the nose-first NBL: only with the M79 model (no
+// outside NBL, which has no base-first data).
+bool ComputesNoseFirstNbl(const RunInputs& in);
+
 }  // namespace nbl

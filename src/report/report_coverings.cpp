@@ -59,7 +59,8 @@ void PrintWindscreen(Console& con, const RunInputs& in, const RunResults& res) {
   con.PrintNumber(in.WSPCT);
   con.PrintText("-- ", false);
   con.PrintText("Windscreen", false);
-  con.PrintLine(res.WSDESTROYED == 1.0f ? " destroyed on plate face" : " attached (penetrates)");
+  con.PrintLine(WindscreenFate(in, res) == CoveringFate::Destroyed ? " destroyed on plate face"
+                                                                   : " attached (penetrates)");
   con.PrintText("Windscreen Effects Multiplier =", false);
   con.PrintNumber(in.WSMULT, true);
 }
@@ -71,12 +72,16 @@ void PrintHood(Console& con, const RunInputs& in, const RunResults& res) {
   con.PrintNumber(in.HOODPCT);
   con.PrintText("-- ", false);
   con.PrintText("Hood", false);
-  if (res.HOODDESTROYED == 1.0f) {
-    con.PrintLine(" destroyed on plate face");
-  } else if (res.TD >= 0.0805f) {
-    con.PrintLine(" separated (penetrates)");
-  } else {
-    con.PrintLine(" attached (penetrates)");
+  switch (HoodFate(in, res)) {
+    case CoveringFate::Destroyed:
+      con.PrintLine(" destroyed on plate face");
+      break;
+    case CoveringFate::Separated:
+      con.PrintLine(" separated (penetrates)");
+      break;
+    default:
+      con.PrintLine(" attached (penetrates)");
+      break;
   }
 }
 
@@ -110,12 +115,16 @@ void PrintCap(Console& con, const RunInputs& in, RunResults& res) {
   con.PrintNumber(in.CAPPCT);
   con.PrintText("-- ", false);
   con.PrintText("AP Cap", false);
-  if (res.CAPSHATTERED == 1.0f) {
-    con.PrintLine(" shattered on plate face");
-  } else if (res.DECAPPED == 1.0f) {
-    con.PrintLine(" decapped (penetrates)");
-  } else {
-    con.PrintLine(" attached (penetrates)");
+  switch (CapFate(in, res)) {
+    case CoveringFate::Shattered:
+      con.PrintLine(" shattered on plate face");
+      break;
+    case CoveringFate::Decapped:
+      con.PrintLine(" decapped (penetrates)");
+      break;
+    default:
+      con.PrintLine(" attached (penetrates)");
+      break;
   }
 
   con.PrintText("AP Cap #: ", false);

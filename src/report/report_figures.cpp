@@ -24,4 +24,21 @@ float EffectTotal(const RunResults& res) {
   return round3(sum);
 }
 
+CoveringFate WindscreenFate(const RunInputs& in, const RunResults& res) {
+  if (!(in.WSPCT > 0.0f)) return CoveringFate::None;
+  return res.WSDESTROYED == 1.0f ? CoveringFate::Destroyed : CoveringFate::Attached;
+}
+
+CoveringFate HoodFate(const RunInputs& in, const RunResults& res) {
+  if (!(in.HOODPCT > 0.0f)) return CoveringFate::None;
+  if (res.HOODDESTROYED == 1.0f) return CoveringFate::Destroyed;
+  return res.TD >= 0.0805f ? CoveringFate::Separated : CoveringFate::Attached;
+}
+
+CoveringFate CapFate(const RunInputs& in, const RunResults& res) {
+  if (!(in.CAPPCT > 0.0f)) return CoveringFate::None;
+  if (res.CAPSHATTERED == 1.0f) return CoveringFate::Shattered;
+  return res.DECAPPED == 1.0f ? CoveringFate::Decapped : CoveringFate::Attached;
+}
+
 }  // namespace nbl

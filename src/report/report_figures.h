@@ -25,4 +25,24 @@ float EffectPercent(float e);
 // leaves it, so set it from EdgeUsed first.
 float EffectTotal(const RunResults& res);
 
+// What became of a nose covering on the plate, as the report words it.
+enum class CoveringFate {
+  None,       // no such covering in this run
+  Attached,   // stays on the nose and penetrates
+  Separated,  // a hood off the nose from 0.0805 caliber, still penetrating
+  Decapped,   // a cap knocked off the nose, still penetrating
+  Destroyed,  // a windscreen or hood lost on the plate face
+  Shattered,  // a cap shattered on the plate face
+};
+
+// Windscreen: destroyed when the covering loss says so, else attached.
+CoveringFate WindscreenFate(const RunInputs& in, const RunResults& res);
+
+// Hood: destroyed (from 0.1 caliber, by the covering loss), else separated
+// when TD is at least 0.0805 caliber, else attached.
+CoveringFate HoodFate(const RunInputs& in, const RunResults& res);
+
+// AP cap: shattered, else decapped, else attached.
+CoveringFate CapFate(const RunInputs& in, const RunResults& res);
+
 }  // namespace nbl
