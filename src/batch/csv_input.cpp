@@ -1,0 +1,110 @@
+#include "batch/csv_input.h"
+
+#include "batch/input_columns.h"
+#include "batch/number_cell.h"
+#include "batch/output_row.h"
+
+namespace nbl {
+
+namespace {
+
+// The fields of one line; false on a broken quote.
+bool SplitFields(std::string_view line, std::vector<std::string>& fields) {
+  fields.clear();
+  std::size_t i = 0;
+  for (;;) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::string field;
+    if (i < line.size() && line[i] == '"') {
+      ++i;
+      for (;;) {
+        if (i >= line.size()) return false;
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += line[i++];
+      }
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+      if (i < line.size() && line[i] != ',') return false;
+    } else {
+      const std::size_t end = std::min(line.find(',', i), line.size());
+      field = std::string(TrimBlanks(line.substr(i, end - i)));
+      i = end;
+    }
+    fields.push_back(std::move(field));
+    if (i >= line.size()) return true;
+    ++i;  // the comma
+  }
+}
+
+bool IsOutputColumn(std::string_view name) {
+  for (const std::string_view n : OutputColumnNames(true)) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<InputTable> ReadInputTable(std::string_view text, std::string& error) {
+  InputTable table;
+  std::vector<std::string> fields;
+  long long lineNumber = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (TrimBlanks(line).empty()) continue;
+
+    const bool split = SplitFields(line, fields);
+    if (!table.hasHeader) {
+      if (!split) {
+        error = "header row " + std::to_string(lineNumber) + ": broken quote";
+        return std::nullopt;
+      }
+      table.hasHeader = true;
+      std::vector<bool> seen(kInputColumns.size(), false);
+      for (const std::string& name : fields) {
+        const std::optional<std::size_t> column = FindInputColumn(name);
+        if (column) {
+          if (seen[*column]) {
+            error = "header row " + std::to_string(lineNumber) + ": column " + name + " given twice";
+            return std::nullopt;
+          }
+          seen[*column] = true;
+        } else if (!IsOutputColumn(name)) {
+          error = "header row " + std::to_string(lineNumber) + ": no column named '" + name + "'";
+          return std::nullopt;
+        }
+        table.columns.push_back(column);
+      }
+      continue;
+    }
+
+    InputRow row;
+    row.row = lineNumber;
+    if (!split) {
+      row.error = "broken quote";
+    } else if (fields.size() > table.columns.size()) {
+      row.error = std::to_string(fields.size()) + " fields, the header has " +
+                  std::to_string(table.columns.size());
+    } else {
+      fields.resize(table.columns.size());
+      row.cells = fields;
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+}  // namespace nbl

@@ -1,0 +1,36 @@
+// The input table: CSV text with a header row of column names, then one row
+// per case. Fields are separated by commas and may be quoted ("..." with ""
+// for a quote); blanks around a field are dropped; blank lines are skipped;
+// a field cannot span lines. Rows are numbered as the lines of the text
+// (the header is row 1).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nbl {
+
+struct InputRow {
+  long long row = 0;               // line number in the text
+  std::vector<std::string> cells;  // as many as the header has, at most
+  std::string error;               // set when the row cannot be split into its cells
+};
+
+struct InputTable {
+  bool hasHeader = false;  // false for a text without any line
+  // For each header field: the index of its input column, or none for an
+  // output column of this program (ignored, so that an output table can be
+  // read back).
+  std::vector<std::optional<std::size_t>> columns;
+  std::vector<InputRow> rows;
+};
+
+// Splits the text. Fails, with `error` set, on a header field that names
+// neither an input nor an output column, or names an input column twice. A
+// row with fewer fields than the header leaves the last ones empty; a row
+// with more fields, or a broken quote, gets its error set.
+std::optional<InputTable> ReadInputTable(std::string_view text, std::string& error);
+
+}  // namespace nbl

@@ -1,0 +1,154 @@
+#include "batch/help_text.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "batch/input_columns.h"
+#include "batch/output_row.h"
+
+namespace nbl {
+
+namespace {
+
+constexpr std::size_t kWidth = 79;
+constexpr std::size_t kIndent = 13;  // where a column's description starts
+
+// Appends `text` wrapped to kWidth, every line indented by `indent`, the
+// first line starting at column `at` (already written).
+void Wrap(std::string& out, std::string_view text, std::size_t indent, std::size_t at) {
+  std::size_t column = at;
+  bool lineStart = true;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+    if (word.empty()) continue;
+    if (!lineStart && column + 1 + word.size() > kWidth) {
+      out += '\n';
+      out.append(indent, ' ');
+      column = indent;
+      lineStart = true;
+    }
+    if (!lineStart) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    lineStart = false;
+  }
+  out += '\n';
+}
+
+void Paragraph(std::string& out, std::string_view text) {
+  out += "  ";
+  Wrap(out, text, 2, 2);
+  out += '\n';
+}
+
+// ", inches (mm)", or nothing for a column without a unit of its own.
+std::string UnitWords(Quantity q) {
+  const std::string_view imperial = UnitName(Units::Imperial, q);
+  if (imperial.empty()) return "";
+  return ", " + std::string(imperial) + " (" + std::string(UnitName(Units::Metric, q)) + ")";
+}
+
+std::string FloatText(float v) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
+// "  NAME       " then the description from column kIndent.
+void Entry(std::string& out, std::string_view name, const std::string& description) {
+  std::string head = "  " + std::string(name);
+  if (head.size() + 1 > kIndent) {
+    out += head + '\n';
+    head.clear();
+  }
+  head.resize(kIndent, ' ');
+  out += head;
+  Wrap(out, description, kIndent, kIndent);
+}
+
+}  // namespace
+
+std::string BatchHelpText() {
+  std::string out;
+  out += "INPUT\n";
+  Paragraph(out,
+            "CSV with a header row naming the input columns below (in any order and either "
+            "case; output columns of this program are ignored, so that an output table can be "
+            "read back), then one case per row. Each case is the first run of a fresh "
+            "program: each value is the entry typed at its prompt, judged and rounded as the "
+            "dialog judges it, in the dialog's order of asking. A missing column or an empty "
+            "cell is ENTER alone: the start-up value is kept, unjudged, and the dialog's "
+            "limits apply to it (a kept thickness above 6 calibers of the diameter becomes "
+            "5.99999 calibers). A value for a question the dialog does not ask in that case is "
+            "not read: WSMULT needs a windscreen; a hood above 0 resets every cap column; the "
+            "cap columns need CAPPCT above 0 (and then CAPNUM); NOTCHED and EDGEON apply to "
+            "hard caps only, INTMULT needs INTACTON, EDGEDROP and EDGETMULT need EDGEON. Blank "
+            "lines are skipped; an input without any line is one case of start-up values (for "
+            "sweeps over it).");
+  out += "INPUT COLUMNS\n";
+  for (const InputColumn& c : kInputColumns) {
+    std::string d = std::string(c.meaning) + UnitWords(c.quantity) + ". Start-up " +
+                    FloatText(StartUpValue(c)) + ". ";
+    if (c.prompt != nullptr) {
+      d += "Legal: " + DescribeLegalEntries(*c.prompt) + ".";
+    } else {
+      d += "A yes/no answer: 1 or Y for yes, 0 or N for no.";
+    }
+    Entry(out, c.name, d);
+  }
+  out += '\n';
+
+  out += "OUTPUT COLUMNS\n";
+  Paragraph(out,
+            "One row per case, in input order, each row's sweep grid in order. Numbers are "
+            "the stored floats in their shortest exact form. A cell is empty (CSV) or null "
+            "(JSON) where the figure has no meaning in the case, and for every input and "
+            "result of a failed case.");
+  for (const OutputColumnHelp& c : OutputColumnsHelp(true)) {
+    Entry(out, c.name, std::string(c.meaning) + UnitWords(c.quantity));
+  }
+  out += '\n';
+
+  out += "SWEEPS\n";
+  Paragraph(out,
+            "--sweep NAME=FROM:TO:STEP gives the input column NAME the values FROM, FROM+STEP, "
+            "... up to TO, in the table's units, replacing the row's own value. With several "
+            "sweeps every row is expanded into their whole grid, the first sweep varying "
+            "slowest and the last fastest. A yes/no column takes 0 and 1 only.");
+  out += "SOLVING\n";
+  Paragraph(out,
+            "--solve T replaces each case's thickness by the thickest plate (to 0.001 inch) "
+            "that its striking velocity V completely penetrates (a base-first or nose-first "
+            "verdict), searched by bisection over the legal thicknesses, 0.001 to 6 calibers "
+            "of the diameter, on the 0.001-inch grid. SOLVE says what was found: boundary, a "
+            "plate T that is penetrated while T + 0.001 inch is not (TN at most V, then above "
+            "V); thickest, the thickest legal plate is penetrated; none, not even the thinnest "
+            "is (the row shows the thinnest). Where the model is not monotone in thickness (the "
+            "cap edge effect lowering the NBL from its minimum thickness on, a covering lost "
+            "or a cap shattered or knocked off at its caliber limit, the baseline's band "
+            "corrections), more than one boundary can exist: bisection keeps a penetrated "
+            "thickness below one not penetrated and returns one true boundary, which need not "
+            "be the thickest. The row's own T is not read.");
+  out += "UNITS\n";
+  Paragraph(out,
+            "--units metric reads and writes lengths in mm, weights in kg, velocities in m/s "
+            "and energy densities in J/cm^3; calibers, degrees and percentages are unchanged. "
+            "The model still computes in inches, pounds and ft/s: an entry is converted, then "
+            "judged and rounded in the model's unit (a velocity to the nearest whole ft/s "
+            "first); an output is the float nearest to the converted value.");
+  out += "EXIT STATUS\n";
+  Paragraph(out,
+            "0 when every case ran; 1 when a case failed (a value the dialog would refuse, a "
+            "cell that is not a value of its column, a row with too many fields): its message "
+            "goes to standard error with its row, column, value and legal range, its row is "
+            "marked failed, and every other case still runs; 2 for an error of the command "
+            "line or of the input as a whole (an unreadable file, an unknown or repeated "
+            "column name) or an output that cannot be written.");
+  return out;
+}
+
+}  // namespace nbl

@@ -1,0 +1,40 @@
+#include "batch/number_cell.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace nbl {
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<double> ParseNumberText(std::string_view text) {
+  text = TrimBlanks(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  // Only digits, a point, signs and exponents: from_chars would also read
+  // "inf" and "nan".
+  for (char c : text) {
+    const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+    if (!allowed) return std::nullopt;
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<bool> ParseYesNoText(std::string_view text) {
+  text = TrimBlanks(text);
+  if (text == "1" || text == "Y" || text == "y") return true;
+  if (text == "0" || text == "N" || text == "n") return false;
+  return std::nullopt;
+}
+
+}  // namespace nbl

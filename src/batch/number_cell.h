@@ -1,0 +1,20 @@
+// The text of one input value: a number, or a yes/no answer.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace nbl {
+
+// The number the whole text (blanks around it allowed) spells: decimal, with
+// an optional sign and exponent; none for anything else, including "inf",
+// "nan", hexadecimal and a number too large for a double.
+std::optional<double> ParseNumberText(std::string_view text);
+
+// A yes/no answer: 1 or Y (either case) for yes, 0 or N for no.
+std::optional<bool> ParseYesNoText(std::string_view text);
+
+// The text without the blanks and tabs around it.
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace nbl

@@ -1,0 +1,174 @@
+#include "batch/output_row.h"
+
+#include <array>
+#include <cmath>
+
+#include "batch/input_columns.h"
+
+namespace nbl {
+
+namespace {
+
+Cell Empty() { return {}; }
+
+// A float cell, empty when it is not finite (which no figure of a run with
+// a meaning is, but no nan or inf is ever written).
+Cell Number(float v) {
+  if (!std::isfinite(v)) return Empty();
+  return {Cell::Kind::Number, v, 0, {}};
+}
+
+Cell Number(Units u, Quantity q, float v) { return Number(FromModel(u, q, v)); }
+
+Cell NumberIf(bool defined, Units u, Quantity q, float v) {
+  return defined ? Number(u, q, v) : Empty();
+}
+
+Cell Integer(long long v) { return {Cell::Kind::Integer, 0, v, {}}; }
+
+Cell Text(std::string_view t) { return {Cell::Kind::Text, 0, 0, t}; }
+
+// The result columns after the inputs: name and figure.
+struct ResultColumn {
+  std::string_view name;
+  Quantity quantity;
+  std::string_view meaning;
+  Cell (*cell)(const CaseResult& r, Units u);
+};
+
+constexpr Quantity kNone = Quantity::None;
+constexpr Quantity kVelocity = Quantity::Velocity;
+
+const std::array<ResultColumn, 25> kResultColumns = {{
+    {"TD", kNone, "plate thickness in calibers, T/D rounded to 3 decimals", [](const CaseResult& r, Units u) { return Number(u, kNone, r.res.TD); }},
+    {"CAPMULT", kNone, "cap-weight sensitivity of the shattered cap effect, from the hardness answers", [](const CaseResult& r, Units u) { return Number(u, kNone, r.in.CAPMULT); }},
+    {"NBLM79", kVelocity, "bare-nosed M79 model NBL", [](const CaseResult& r, Units u) { return Number(u, kVelocity, r.res.NBLM79); }},
+    {"TN", kVelocity, "true NBL, all effects included", [](const CaseResult& r, Units u) { return Number(u, kVelocity, r.res.TN); }},
+    {"NF", kVelocity, "nose-first NBL (empty with an outside NBL or without a true NBL)",
+     [](const CaseResult& r, Units u) { return NumberIf(r.noseFirstNbl, u, kVelocity, r.res.NF); }},
+    {"PENMODE", kNone, "penetration mode: 0 (up to 45 degrees, or an outside NBL), -1 never base-first, 1 V below NF, -2 V at least NF", [](const CaseResult& r, Units) { return Integer(r.res.PENMODE); }},
+    {"VERDICT", kNone, "no-penetration, base-first, nose-first, or above-maximum (TN above 3500 ft/s)", [](const CaseResult& r, Units) { return Text(VerdictWord(r.res.verdict)); }},
+    {"VTN", kNone, "V/TN, 4 decimals (empty without a true NBL)",
+     [](const CaseResult& r, Units u) { return NumberIf(r.trueNblDefined, u, kNone, r.res.VTN); }},
+    {"NFTN", kNone, "NF/TN, 4 decimals (empty when NF is)",
+     [](const CaseResult& r, Units u) { return NumberIf(r.noseFirstNbl, u, kNone, r.res.NFTN); }},
+    {"WSEFF", kNone, "windscreen effect, fraction of the bare-nosed NBL", [](const CaseResult& r, Units u) { return Number(u, kNone, r.res.WSEFF); }},
+    {"HOODEFF", kNone, "hood effect, fraction", [](const CaseResult& r, Units u) { return Number(u, kNone, r.res.HOODEFF); }},
+    {"CAPEFF", kNone, "shattered or intact AP cap effect, fraction", [](const CaseResult& r, Units u) { return Number(u, kNone, r.res.CAPEFF); }},
+    {"EDGEUSED", kNone, "percent NBL change used for the cap edge effect", [](const CaseResult& r, Units u) { return Number(u, kNone, r.res.EDGEUSED); }},
+    {"EFFTOTAL", kNone, "the report's total of the effects, percent", [](const CaseResult& r, Units u) { return Number(u, kNone, r.effectTotal); }},
+    {"WSFATE", kNone, "windscreen: none, attached or destroyed", [](const CaseResult& r, Units) { return Text(FateWord(r.windscreen)); }},
+    {"HOODFATE", kNone, "hood: none, attached, separated or destroyed", [](const CaseResult& r, Units) { return Text(FateWord(r.hood)); }},
+    {"CAPFATE", kNone, "AP cap: none, attached, decapped or shattered", [](const CaseResult& r, Units) { return Text(FateWord(r.cap)); }},
+    {"PENWT", Quantity::Weight, "penetrator weight (what goes through the plate)",
+     [](const CaseResult& r, Units u) { return Number(u, Quantity::Weight, r.res.PENWT); }},
+    {"KEDENS", Quantity::EnergyDensity, "kinetic energy at TN per unit volume of the normal hole (empty without a true NBL)",
+     [](const CaseResult& r, Units u) {
+       return NumberIf(r.trueNblDefined, u, Quantity::EnergyDensity, r.res.KEDENS);
+     }},
+    {"KEDENSNORM", Quantity::EnergyDensity, "KEDENS x cos(OB)^2",
+     [](const CaseResult& r, Units u) {
+       return NumberIf(r.trueNblDefined, u, Quantity::EnergyDensity, r.res.KEDENSNORM);
+     }},
+    {"ENBL", kVelocity, "energy NBL (only nose-first above 45 degrees)",
+     [](const CaseResult& r, Units u) { return NumberIf(r.energyNbl, u, kVelocity, r.res.ENBL); }},
+    {"EX", kNone, "exit angle, degrees (only for a complete penetration, not base-first)", [](const CaseResult& r, Units u) { return NumberIf(r.exitResults, u, kNone, r.res.EX); }},
+    {"DEF", kNone, "deflection OB - EX, degrees (as EX)",
+     [](const CaseResult& r, Units u) { return NumberIf(r.exitResults, u, kNone, r.res.DEF); }},
+    {"VR", kVelocity, "remaining velocity of the penetrator (as EX)",
+     [](const CaseResult& r, Units u) { return NumberIf(r.exitResults, u, kVelocity, r.res.VR); }},
+    {"ERROR", kNone, "why a case failed (empty when it ran)", [](const CaseResult&, Units) { return Empty(); }},
+}};
+
+}  // namespace
+
+std::vector<OutputColumnHelp> OutputColumnsHelp(bool solving) {
+  std::vector<OutputColumnHelp> help = {
+      {"CASE", Quantity::None, "the case's number in the output, from 1"},
+      {"ROW", Quantity::None,
+       "the input row (line) of the case; 0 for the start-up case of an empty input"},
+      {"STATUS", Quantity::None, "ok, or failed (the message is in ERROR and on standard error)"},
+  };
+  if (solving) help.push_back({"SOLVE", Quantity::None, "boundary, thickest or none (--solve T)"});
+  for (const InputColumn& c : kInputColumns) {
+    help.push_back({c.name, c.quantity, "the entry as used"});
+  }
+  for (const ResultColumn& c : kResultColumns) help.push_back({c.name, c.quantity, c.meaning});
+  return help;
+}
+
+std::vector<std::string_view> OutputColumnNames(bool solving) {
+  std::vector<std::string_view> names = {"CASE", "ROW", "STATUS"};
+  if (solving) names.push_back("SOLVE");
+  for (const InputColumn& c : kInputColumns) names.push_back(c.name);
+  for (const ResultColumn& c : kResultColumns) names.push_back(c.name);
+  return names;
+}
+
+void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells) {
+  cells.clear();
+  cells.push_back(Integer(c.caseNumber));
+  cells.push_back(Integer(c.row));
+  const bool ran = c.result != nullptr && c.error.empty();
+  cells.push_back(Text(ran ? "ok" : "failed"));
+  if (solving) cells.push_back(ran ? Text(SolveWord(c.solve)) : Empty());
+  if (!ran) {
+    cells.resize(cells.size() + kInputColumns.size() + kResultColumns.size() - 1);
+    cells.push_back(Text(c.error));
+    return;
+  }
+  const CaseResult& r = *c.result;
+  for (const InputColumn& col : kInputColumns) {
+    const float used = col.used != nullptr ? r.in.*col.used : (r.NOTCHED ? 1.0f : 0.0f);
+    cells.push_back(Number(units, col.quantity, used));
+  }
+  for (const ResultColumn& col : kResultColumns) cells.push_back(col.cell(r, units));
+}
+
+std::string_view VerdictWord(PenetrationVerdict v) {
+  switch (v) {
+    case PenetrationVerdict::AboveMaximum:
+      return "above-maximum";
+    case PenetrationVerdict::NoCompletePenetration:
+      return "no-penetration";
+    case PenetrationVerdict::BaseFirst:
+      return "base-first";
+    case PenetrationVerdict::NoseFirst:
+      return "nose-first";
+  }
+  return "";
+}
+
+std::string_view FateWord(CoveringFate f) {
+  switch (f) {
+    case CoveringFate::None:
+      return "none";
+    case CoveringFate::Attached:
+      return "attached";
+    case CoveringFate::Separated:
+      return "separated";
+    case CoveringFate::Decapped:
+      return "decapped";
+    case CoveringFate::Destroyed:
+      return "destroyed";
+    case CoveringFate::Shattered:
+      return "shattered";
+  }
+  return "";
+}
+
+std::string_view SolveWord(SolveKind k) {
+  switch (k) {
+    case SolveKind::Boundary:
+      return "boundary";
+    case SolveKind::Thickest:
+      return "thickest";
+    case SolveKind::None:
+      return "none";
+    case SolveKind::NotSolved:
+      break;
+  }
+  return "";
+}
+
+}  // namespace nbl

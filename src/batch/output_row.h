@@ -1,0 +1,65 @@
+// The output table of the batch program: its columns and the cells of one
+// case's row. A cell is empty (CSV) or null (JSON) where the model's figure
+// has no meaning in the case: the ratios, energy and exit figures without a
+// true NBL, NF and NF/TN with an outside NBL, the energy NBL outside the
+// nose-first cases above 45 degrees, the exit results of a case that does not
+// penetrate or penetrates base-first, and every input and result of a failed
+// case. A value that is not finite is never written.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "batch/case_run.h"
+#include "batch/units.h"
+
+namespace nbl {
+
+struct Cell {
+  enum class Kind : std::uint8_t { Empty, Number, Integer, Text };
+  Kind kind = Kind::Empty;
+  float number = 0;
+  long long integer = 0;
+  std::string_view text = {};
+};
+
+// How the thickness of a solved case was found (see SolveThickness).
+enum class SolveKind {
+  NotSolved,  // no --solve
+  Boundary,   // T penetrated, T + 0.001 inch not
+  Thickest,   // the thickest legal plate is penetrated
+  None,       // not even the thinnest legal plate is penetrated
+};
+
+// One output row: the case's number in the output, the input row it came
+// from, and its result (null when the row failed before the run).
+struct OutputCase {
+  long long caseNumber = 0;
+  long long row = 0;
+  const CaseResult* result = nullptr;
+  std::string_view error = {};  // the message of a failed case; empty when it ran
+  SolveKind solve = SolveKind::NotSolved;
+};
+
+// An output column for --help: name, unit and meaning.
+struct OutputColumnHelp {
+  std::string_view name;
+  Quantity quantity;
+  std::string_view meaning;
+};
+std::vector<OutputColumnHelp> OutputColumnsHelp(bool solving);
+
+// The names of the output columns, in order; SOLVE only when solving.
+std::vector<std::string_view> OutputColumnNames(bool solving);
+
+// The cells of one row, in the order of OutputColumnNames(solving), with
+// lengths, weights, velocities and energy densities in `units`.
+void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells);
+
+// The words of the text columns.
+std::string_view VerdictWord(PenetrationVerdict v);
+std::string_view FateWord(CoveringFate f);
+std::string_view SolveWord(SolveKind k);
+
+}  // namespace nbl

@@ -1,0 +1,70 @@
+#include "batch/sweep.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "batch/input_columns.h"
+#include "batch/number_cell.h"
+
+namespace nbl {
+
+namespace {
+
+// The most values one sweep may have.
+constexpr double kMaxSweepValues = 1.0e9;
+
+}  // namespace
+
+std::optional<Sweep> ParseSweep(std::string_view spec, std::string& error) {
+  const std::string text(spec);
+  const std::size_t eq = spec.find('=');
+  const std::size_t colon1 = eq == std::string_view::npos ? eq : spec.find(':', eq + 1);
+  const std::size_t colon2 = colon1 == std::string_view::npos ? colon1 : spec.find(':', colon1 + 1);
+  if (colon2 == std::string_view::npos || spec.find(':', colon2 + 1) != std::string_view::npos) {
+    error = "--sweep " + text + ": expected NAME=FROM:TO:STEP";
+    return std::nullopt;
+  }
+  const std::optional<std::size_t> column = FindInputColumn(spec.substr(0, eq));
+  if (!column) {
+    error = "--sweep " + text + ": no input column named '" + std::string(spec.substr(0, eq)) + "'";
+    return std::nullopt;
+  }
+  const std::optional<double> from = ParseNumberText(spec.substr(eq + 1, colon1 - eq - 1));
+  const std::optional<double> to = ParseNumberText(spec.substr(colon1 + 1, colon2 - colon1 - 1));
+  const std::optional<double> step = ParseNumberText(spec.substr(colon2 + 1));
+  if (!from || !to || !step) {
+    error = "--sweep " + text + ": FROM, TO and STEP must be numbers";
+    return std::nullopt;
+  }
+  if (*step == 0 || (*to - *from) / *step < 0) {
+    error = "--sweep " + text + ": STEP must not be 0 and must lead from FROM to TO";
+    return std::nullopt;
+  }
+  const double steps = std::floor((*to - *from) / *step + 1.0e-6);
+  if (!(steps < kMaxSweepValues)) {
+    error = "--sweep " + text + ": too many values";
+    return std::nullopt;
+  }
+  Sweep sweep{*column, *from, *step, static_cast<long long>(steps) + 1};
+  if (kInputColumns[*column].flag != nullptr) {
+    for (long long k = 0; k < sweep.count; ++k) {
+      const double v = sweep.Value(k);
+      if (v != 0 && v != 1) {
+        error = "--sweep " + text + ": a yes/no column takes only 0 and 1";
+        return std::nullopt;
+      }
+    }
+  }
+  return sweep;
+}
+
+std::optional<long long> GridSize(const std::vector<Sweep>& sweeps, long long limit) {
+  long long size = 1;
+  for (const Sweep& s : sweeps) {
+    if (s.count > limit / size) return std::nullopt;
+    size *= s.count;
+  }
+  return size;
+}
+
+}  // namespace nbl
