@@ -32,14 +32,17 @@ inline constexpr float kMaxWeight = 1.0e6f;
 inline constexpr float kMaxQuality = 100.0f;
 
 // Windscreen, shattered cap and intact cap effects multipliers (judged on
-// the entry). The suggested multipliers lie between 0.05 and 1.4; at 10 an
-// effect is already ten times its tested size. The limit also keeps the
-// report's multiplier line ("Effect Multiplier: Intact= ... --Shattered=
-// ...") within the 80 columns of the screen: two multipliers of two whole
-// digits and three decimals would not fit. Each effect is linear in its
-// multiplier, so TNRAW and the energy density stay far inside single
-// precision.
-inline constexpr float kMaxEffectsMultiplier = 10.0f;
+// the entry). The suggested multipliers lie between 0.05 and 1.4; at 2 an
+// effect is already twice its tested size. The limit keeps the report's
+// effect line ("% NBL Change: Windscrn= ... --AP Cap= ... --Edge= ...
+// >TOTAL= ...") within the 80 columns of the screen: a 25 percent
+// windscreen on a 0.03-caliber plate gives about 500 percent per unit of
+// multiplier, and well above 2 its figure, the cap's and the three-decimal
+// total that an edge drop brings no longer fit together (at 10 the line
+// takes 82 columns). The multiplier line ("Effect Multiplier: Intact= ...
+// --Shattered= ...") fits too. Each effect is linear in its multiplier, so
+// TNRAW and the energy density stay far inside single precision.
+inline constexpr float kMaxEffectsMultiplier = 2.0f;
 
 // Percent NBL decrease of the cap edge effect (judged on the entry). A drop
 // of more than 100 percent of the bare-nosed NBL has no meaning. A true NBL
