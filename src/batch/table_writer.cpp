@@ -11,78 +11,127 @@ namespace nbl {
 
 namespace {
 
-// Output gathered in a large buffer and written in big blocks.
+// Output gathered in a large buffer and written in big blocks. Put of a
+// short text copies into the buffer, which always keeps kSlack bytes free
+// after a flush, so that a row of numbers needs no test per byte.
 class Sink {
  public:
-  explicit Sink(std::FILE* out) : out_(out) { buffer_.reserve(kBlock + 4096); }
+  explicit Sink(std::FILE* out) : out_(out), buffer_(kBlock + kSlack) {}
 
-  void Put(std::string_view s) {
-    buffer_.append(s);
-    if (buffer_.size() >= kBlock) Flush();
+  // Room for `n` more bytes.
+  void Reserve(std::size_t n) {
+    if (used_ + n > buffer_.size()) {
+      Flush();
+      if (n > buffer_.size()) buffer_.resize(n);
+    }
   }
-  void Put(char c) { buffer_.push_back(c); }
+  void Put(std::string_view s) {
+    Reserve(s.size());
+    std::memcpy(buffer_.data() + used_, s.data(), s.size());
+    used_ += s.size();
+  }
+  void Put(char c) {
+    Reserve(1);
+    buffer_[used_++] = c;
+  }
+  // The next free bytes, for a writer that then calls Advance.
+  char* Cursor() { return buffer_.data() + used_; }
+  void Advance(std::size_t n) { used_ += n; }
+  // Called after each row: a full block goes out.
+  void RowDone() {
+    if (used_ >= kBlock) Flush();
+  }
 
   bool Flush() {
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
-      ok_ = false;
-    }
-    buffer_.clear();
+    if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, out_) != used_) ok_ = false;
+    used_ = 0;
     return ok_;
   }
   bool Finish() { return Flush() && std::fflush(out_) == 0 && ok_; }
 
  private:
   static constexpr std::size_t kBlock = 1 << 20;
+  static constexpr std::size_t kSlack = 1 << 16;
   std::FILE* out_;
-  std::string buffer_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
   bool ok_ = true;
 };
 
-// The shortest text of a float. In a table most columns repeat from one
-// row to the next (the inputs a sweep does not vary, the flags, the zeros),
-// so each column keeps the text of its last value.
+// The shortest text of a float, as std::to_chars writes it. In a table
+// most columns repeat from one row to the next (the inputs a sweep does not
+// vary, the flags, the zeros), so each column keeps the text of its last
+// value.
 class NumberTexts {
  public:
+  void Columns(std::size_t n) { last_.assign(n, Last{}); }
+
   std::string_view Text(std::size_t column, float v) {
     if (column >= last_.size()) last_.resize(column + 1);
     Last& last = last_[column];
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     if (!last.valid || last.bits != bits) {
-      last.length = static_cast<std::uint8_t>(std::to_chars(last.text, last.text + sizeof last.text, v).ptr - last.text);
+      last.length = static_cast<std::uint8_t>(ShortestText(v, last.text) - last.text);
       last.bits = bits;
       last.valid = true;
     }
     return {last.text, last.length};
   }
 
+  // The text of column `column` (one of the Columns) at p; returns the end.
+  char* Put(std::size_t column, float v, char* p) {
+    const std::string_view text = Text(column, v);
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+  }
+
  private:
+  // Whole numbers under 10000 have no shorter form than their digits, and
+  // are written without the general conversion.
+  static char* ShortestText(float v, char* text) {
+    if (v > -10000.0f && v < 10000.0f && v == static_cast<float>(static_cast<int>(v)) &&
+        !(v == 0.0f && std::signbit(v))) {
+      return std::to_chars(text, text + kTextSize, static_cast<int>(v)).ptr;
+    }
+    return std::to_chars(text, text + kTextSize, v).ptr;
+  }
+
+  static constexpr std::size_t kTextSize = 24;
   struct Last {
     std::uint32_t bits = 0;
     bool valid = false;
     std::uint8_t length = 0;
-    char text[30];
+    char text[kTextSize];
   };
   std::vector<Last> last_;
 };
 
-std::string_view IntegerText(char (&text)[24], long long v) {
-  return {text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, v).ptr - text)};
+bool NeedsQuotes(std::string_view t) {
+  for (char c : t) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return false;
 }
 
-// A CSV field: quoted when it holds a comma, a quote or a line end.
-void PutCsvText(Sink& sink, std::string_view t) {
-  if (t.find_first_of(",\"\r\n") == std::string_view::npos) {
-    sink.Put(t);
-    return;
+// A CSV field at p: quoted when it holds a comma, a quote or a line end.
+// Returns the end.
+char* PutCsvText(std::string_view t, char* p) {
+  if (!NeedsQuotes(t)) {
+    std::memcpy(p, t.data(), t.size());
+    return p + t.size();
   }
-  sink.Put('"');
+  *p++ = '"';
   for (char c : t) {
-    if (c == '"') sink.Put('"');
-    sink.Put(c);
+    if (c == '"') *p++ = '"';
+    *p++ = c;
   }
-  sink.Put('"');
+  *p++ = '"';
+  return p;
 }
+
+// The most bytes a cell other than a text can take, with its comma.
+constexpr std::size_t kMaxNumberCell = 32;
 
 class CsvWriter : public TableWriter {
  public:
@@ -91,31 +140,40 @@ class CsvWriter : public TableWriter {
   void Begin(const std::vector<std::string_view>& names) override {
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (i > 0) sink_.Put(',');
-      PutCsvText(sink_, names[i]);
+      sink_.Put(names[i]);
     }
     sink_.Put('\n');
+    numbers_.Columns(names.size());
   }
 
   void Row(const std::vector<Cell>& cells) override {
-    char integer[24];
+    // Room for the whole row at once: each cell at most kMaxNumberCell
+    // bytes with its comma, a text at most twice its length and its quotes.
+    std::size_t room = 1;
+    for (const Cell& c : cells) room += kMaxNumberCell + (c.kind == Cell::Kind::Text ? 2 * c.text.size() : 0);
+    sink_.Reserve(room);
+    char* const start = sink_.Cursor();
+    char* p = start;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (i > 0) sink_.Put(',');
       const Cell& c = cells[i];
+      if (i > 0) *p++ = ',';
       switch (c.kind) {
         case Cell::Kind::Empty:
           break;
         case Cell::Kind::Number:
-          sink_.Put(numbers_.Text(i, c.number));
+          p = numbers_.Put(i, c.number, p);
           break;
         case Cell::Kind::Integer:
-          sink_.Put(IntegerText(integer, c.integer));
+          p = std::to_chars(p, p + kMaxNumberCell, c.integer).ptr;
           break;
         case Cell::Kind::Text:
-          PutCsvText(sink_, c.text);
+          p = PutCsvText(c.text, p);
           break;
       }
     }
-    sink_.Put('\n');
+    *p++ = '\n';
+    sink_.Advance(static_cast<std::size_t>(p - start));
+    sink_.RowDone();
   }
 
   bool Finish() override { return sink_.Finish(); }

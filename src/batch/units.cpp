@@ -13,6 +13,8 @@ constexpr double kMetresPerSecondPerFootPerSecond = 0.3048;
 // over 16.387064 cm^3.
 constexpr double kJoulePerCm3PerFootPoundPerInch3 = 0.3048 * 4.4482216152605 / 16.387064;
 
+}  // namespace
+
 double MetricPerModel(Quantity q) {
   switch (q) {
     case Quantity::Length:
@@ -29,16 +31,9 @@ double MetricPerModel(Quantity q) {
   return 1.0;
 }
 
-}  // namespace
-
 double ToModel(Units units, Quantity q, double value) {
   if (units == Units::Imperial || q == Quantity::None) return value;
   return value / MetricPerModel(q);
-}
-
-float FromModel(Units units, Quantity q, float value) {
-  if (units == Units::Imperial || q == Quantity::None) return value;
-  return static_cast<float>(static_cast<double>(value) * MetricPerModel(q));
 }
 
 std::string_view UnitName(Units units, Quantity q) {

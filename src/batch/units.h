@@ -21,9 +21,15 @@ enum class Quantity {
 // A table value in the model's unit (an entry before it is judged).
 double ToModel(Units units, Quantity q, double value);
 
+// The metric value of one model unit of the quantity (1 for None).
+double MetricPerModel(Quantity q);
+
 // A model value in the table's unit: the float nearest to the converted
 // value, so that it prints in its shortest form.
-float FromModel(Units units, Quantity q, float value);
+inline float FromModel(Units units, Quantity q, float value) {
+  if (units == Units::Imperial || q == Quantity::None) return value;
+  return static_cast<float>(static_cast<double>(value) * MetricPerModel(q));
+}
 
 // The unit's name in the table's system, empty for Quantity::None.
 std::string_view UnitName(Units units, Quantity q);

@@ -64,23 +64,27 @@ bool JudgeAndRound(const NumberPrompt& p, const RunInputs& in, float& value, boo
 // A limit as typed in the prompt tables: the shortest text that reads back
 // as the same float (0.0301, 1000, -12).
 std::string LimitText(float v) {
-  if (v == static_cast<float>(static_cast<long long>(v))) return std::to_string(static_cast<long long>(v));
+  if (std::fabs(v) < 1.0e15f && v == static_cast<float>(static_cast<long long>(v))) {
+    return std::to_string(static_cast<long long>(v));
+  }
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, v).ptr;
   return std::string(text, end);
 }
 
+// The words of a finite end of the range.
+std::string LowWords(const Bounds& b) { return (b.lowIncluded ? "at least " : "above ") + LimitText(b.low); }
+std::string HighWords(const Bounds& b) { return (b.highIncluded ? "at most " : "below ") + LimitText(b.high); }
+
 std::string RangeWords(const Bounds& b) {
   const bool low = std::isfinite(b.low);
   const bool high = std::isfinite(b.high);
-  const std::string lowWords = (b.lowIncluded ? "at least " : "above ") + LimitText(b.low);
-  const std::string highWords = (b.highIncluded ? "at most " : "below ") + LimitText(b.high);
   if (low && high) {
     if (b.lowIncluded && b.highIncluded) return "from " + LimitText(b.low) + " to " + LimitText(b.high);
-    return lowWords + " and " + highWords;
+    return LowWords(b) + " and " + HighWords(b);
   }
-  if (low) return b.lowIncluded ? LimitText(b.low) + " or more" : lowWords;
-  if (high) return highWords;
+  if (low) return b.lowIncluded ? LimitText(b.low) + " or more" : LowWords(b);
+  if (high) return HighWords(b);
   return "";
 }
 
