@@ -57,9 +57,17 @@ int FdInput::Read(int timeoutMs) {
     if (r == 0) return kTimeout;
   }
   ssize_t n;
-  do {
+  for (;;) {
     n = read(fd_, buf_, sizeof buf_);
-  } while (n < 0 && errno == EINTR);
+    if (n >= 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) break;
+    if (errno == EINTR) continue;
+    // Standard input left non-blocking by another program that shares it:
+    // nothing has come yet, which is not the end of the input.
+    pollfd p{fd_, POLLIN, 0};
+    const int r = poll(&p, 1, timeoutMs);
+    if (r == 0) return kTimeout;
+    if (r < 0 && errno != EINTR) break;
+  }
   if (n <= 0) {
     ended_ = true;
     return kEnd;
@@ -83,7 +91,12 @@ TerminalConsole::TerminalConsole() : StreamConsole(input_), input_(STDIN_FILENO)
   struct sigaction sa {};
   sa.sa_handler = OnTerminatingSignal;
   sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal ignored at the start (nohup, a background job) stays ignored.
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -104,6 +117,12 @@ void TerminalConsole::Flush() {
   while (done < pending_.size()) {
     const ssize_t n = write(STDOUT_FILENO, pending_.data() + done, pending_.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Standard output left non-blocking: a full pipe or a stopped
+      // terminal is a slow reader, not one that went away.
+      pollfd p{STDOUT_FILENO, POLLOUT, 0};
+      if (poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+    }
     if (n <= 0) {
       pending_.clear();
       throw OutputClosed{};

@@ -177,13 +177,22 @@ char ControlByte(Rng& rng) {
   return bytes[rng.Below(bytes.size())];
 }
 
+// How often the typist types 0 at a prompt, besides its other choices.
+double ZeroShare(const NumberPrompt* p) {
+  if (p == &kHoodWeightPrompt) return 0.5;
+  if (p == &kWindscreenWeightPrompt || p == &kOutsideNblPrompt) return 0.35;
+  if (p == &kCapWeightPrompt) return 0.15;
+  return 0;
+}
+
 }  // namespace
 
 RandomTypist::RandomTypist(std::uint64_t seed) : rng_(seed) {
   // Most sessions run until a no; the others end their input somewhere.
-  readsLeft_ = rng_.Chance(0.7) ? 4000 : static_cast<long>(rng_.Below(400));
+  readsLeft_ = rng_.Chance(0.7) ? 4000 : static_cast<long>(rng_.Below(60));
   const std::vector<int> runs = {1, 1, 1, 2, 2, 2, 3, 3, 4, 6};
   runsLeft_ = rng_.Pick(runs) - 1;
+  atLimits_ = rng_.Chance(0.35);
 }
 
 bool RandomTypist::EndNow() { return --readsLeft_ < 0; }
@@ -211,8 +220,14 @@ std::string RandomTypist::LineFor(std::string_view prompt, const std::string& ou
   // no cap is selected).
   if (samePrompt_ >= 6 && !safe.empty()) return safe;
   if (repeatRun_) return "";
+  // A covering is left out, and the M79 model chosen, often enough for the
+  // paths behind them (the cap questions come only without a hood).
+  if (field && rng_.Chance(ZeroShare(field->prompt))) return "0";
 
-  const std::size_t kind = rng_.Below(100);
+  std::size_t kind = rng_.Below(100);
+  // A session at the limits types mostly values at or near them, so that
+  // extremes meet in one run.
+  if (atLimits_ && rng_.Chance(0.7)) kind = rng_.Chance(0.75) ? 50 : 30;
   std::string line;
   if (kind < 20) {
     line = "";
@@ -225,7 +240,8 @@ std::string RandomTypist::LineFor(std::string_view prompt, const std::string& ou
     } else {
       v = low + rng_.Unit() * (high - low);
     }
-    line = field->whole ? Fixed(std::floor(v), 0) : Fixed(v, static_cast<int>(rng_.Below(7)));
+    if (field->whole) v = low + static_cast<double>(rng_.Below(static_cast<std::size_t>(high - low) + 1));
+    line = field->whole ? Fixed(v, 0) : Fixed(v, static_cast<int>(rng_.Below(7)));
   } else if (kind < 62 && !edges.empty()) {
     line = rng_.Pick(edges);
   } else if (kind < 72) {

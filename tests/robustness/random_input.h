@@ -53,6 +53,7 @@ class RandomTypist : public InputSource {
   Rng rng_;
   long readsLeft_;  // the input ends when it reaches 0
   int runsLeft_;    // runs still to be asked for at the another-run question
+  bool atLimits_;    // mostly values at the limits
   bool repeatRun_ = false;
   std::vector<bool> answers_;      // this run's yes/no answers in the dialog
   std::vector<bool> lastAnswers_;  // the previous run's
