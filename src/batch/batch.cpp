@@ -1,7 +1,6 @@
 #include "batch/batch.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -26,14 +25,19 @@ using TableCase = std::array<std::optional<double>, kInputColumnCount>;
 // The most cases one run of the program may have.
 constexpr long long kMaxCases = 1000000000000LL;
 
+// Numbers in messages, in plain decimals where they fit: an entry to 15
+// significant digits (so that 0.1 + 0.2 of a sweep reads 0.3), a stored
+// value to the 7 of the dialog's own printing.
 std::string NumberText(double v) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
 }
 
 std::string NumberText(float v) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+  char text[40];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
+  return text;
 }
 
 // The cells of a row as values; false with `error` set on a cell that is

@@ -1,0 +1,99 @@
+// The nbl-batch program itself: its command line, --help and exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "batch/input_columns.h"
+#include "batch/output_row.h"
+
+namespace nbl::test {
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;  // standard output and standard error
+};
+
+// Runs the program with `arguments` (shell words) and `input` on stdin.
+ProgramRun RunProgram(const std::string& arguments, const std::string& input = "") {
+  const std::string inputFile = testing::TempDir() + "nbl_batch_input.csv";
+  std::FILE* in = std::fopen(inputFile.c_str(), "wb");
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::fclose(in);
+  const std::string command = std::string(NBL_BATCH_PROGRAM) + " " + arguments + " <" + inputFile + " 2>&1";
+  ProgramRun run;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  char block[4096];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, pipe)) > 0) run.output.append(block, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(BatchProgram, HelpDocumentsEveryOptionAndColumn) {
+  const ProgramRun run = RunProgram("--help");
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--output", "--format", "--sweep", "--solve", "--units", "--help", "INPUT"}) {
+    EXPECT_NE(run.output.find(option), std::string::npos) << option;
+  }
+  // Each column at the start of a line of its own section.
+  const std::size_t inputs = run.output.find("\nINPUT COLUMNS\n");
+  const std::size_t outputs = run.output.find("\nOUTPUT COLUMNS\n");
+  ASSERT_NE(inputs, std::string::npos);
+  ASSERT_NE(outputs, std::string::npos);
+  for (const InputColumn& c : kInputColumns) {
+    const std::size_t at = run.output.find("\n  " + std::string(c.name) + " ", inputs);
+    EXPECT_LT(at, outputs) << c.name;
+  }
+  for (const std::string_view name : OutputColumnNames(true)) {
+    EXPECT_NE(run.output.find("\n  " + std::string(name) + " ", outputs), std::string::npos) << name;
+  }
+  for (const char* section : {"\nSWEEPS\n", "\nSOLVING\n", "\nUNITS\n", "\nEXIT STATUS\n", "monotone"}) {
+    EXPECT_NE(run.output.find(section), std::string::npos) << section;
+  }
+}
+
+TEST(BatchProgram, ExitStatuses) {
+  const struct {
+    std::string arguments;
+    std::string input;
+    int status;
+  } cases[] = {
+      {"", "OB,V\n30,2000\n", 0},
+      {"-", "OB,V\n30,2000\n90,2000\n", 1},
+      {"--format json --units metric --sweep OB=0:60:30", "", 0},
+      {"--bogus", "", 2},
+      {"--format xml", "", 2},
+      {"--units si", "", 2},
+      {"--solve D", "", 2},
+      {"--sweep OB=0:10", "", 2},
+      {"--sweep OB=0:10:1 --sweep OB=0:5:1", "", 2},
+      {"--solve T --sweep T=1:2:1", "", 2},
+      {"/nonexistent/cases.csv", "", 2},
+      {"-o /nonexistent/table.csv", "", 2},
+      {"", "D,OBL\n3,1\n", 2},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram(c.arguments, c.input);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+  }
+}
+
+TEST(BatchProgram, WritesTheTableToAFile) {
+  const std::string table = testing::TempDir() + "nbl_batch_table.json";
+  const ProgramRun run = RunProgram("-f json -o " + table, "V\n2000\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  std::FILE* f = std::fopen(table.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char text[16] = {};
+  EXPECT_EQ(std::fread(text, 1, 11, f), 11u);
+  std::fclose(f);
+  EXPECT_EQ(std::string(text), "[\n{\"CASE\":1");
+}
+
+}  // namespace
+}  // namespace nbl::test

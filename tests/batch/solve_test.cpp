@@ -1,0 +1,119 @@
+// Solving for the thickness: the plate found really is the boundary of
+// complete penetration on the 0.001-inch grid, or the end of the legal range.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "batch/case_run.h"
+#include "batch/solve.h"
+#include "batch_harness.h"
+
+namespace nbl::test {
+namespace {
+
+struct SolveCase {
+  const char* name;
+  CaseInputs inputs;
+  SolveKind expected;
+};
+
+CaseInputs Case(double OB, double V) {
+  CaseInputs c;
+  c.OB = OB;
+  c.V = V;
+  return c;
+}
+
+std::vector<SolveCase> Cases() {
+  std::vector<SolveCase> cases = {
+      {"start-up case", {}, SolveKind::Boundary},
+      {"nose-first at 60 degrees", Case(60, 3000), SolveKind::Boundary},
+      {"base-first region at 70 degrees", Case(70, 900), SolveKind::Boundary},
+      {"weak plate at 3500 ft/s", Case(0, 3500), SolveKind::Thickest},
+      {"too slow for any plate", Case(0, 5), SolveKind::None},
+  };
+  cases[3].inputs.QUAL = 0.2;
+  // A hard cap with the edge effect: the NBL drops by the edge effect from
+  // its minimum thickness on, a stretch where thicker plates are easier.
+  SolveCase edge{"cap edge effect at 60 degrees", Case(60, 2000), SolveKind::Boundary};
+  edge.inputs.CAPPCT = 20;
+  edge.inputs.CAPNUM = 1;
+  edge.inputs.EDGEON = true;
+  edge.inputs.EDGEDROP = -40;
+  cases.push_back(edge);
+  // An outside NBL does not change with the plate.
+  SolveCase outside{"outside NBL above V", Case(30, 1500), SolveKind::None};
+  outside.inputs.USERNBL = 2000;
+  cases.push_back(outside);
+  outside.name = "outside NBL below V";
+  outside.inputs.V = 2500;
+  outside.expected = SolveKind::Thickest;
+  cases.push_back(outside);
+  return cases;
+}
+
+// The case at grid thickness k (inches x 1000).
+CaseResult AtGrid(CaseInputs c, long long k) {
+  c.T = static_cast<double>(k) * 0.001;
+  return RunCase(c);
+}
+
+TEST(SolveThickness, TheBoundaryOfCompletePenetration) {
+  for (const SolveCase& s : Cases()) {
+    SCOPED_TRACE(s.name);
+    const SolvedCase solved = SolveThickness(s.inputs);
+    ASSERT_FALSE(solved.result.error.has_value());
+    EXPECT_EQ(solved.kind, s.expected);
+    const CaseResult& r = solved.result;
+    const float V = r.in.V;
+    const long long k = std::llround(static_cast<double>(r.in.T) * 1000.0);
+    switch (solved.kind) {
+      case SolveKind::Boundary: {
+        EXPECT_TRUE(Penetrates(r));
+        EXPECT_LE(r.res.TN, V);
+        const CaseResult thicker = AtGrid(s.inputs, k + 1);
+        ASSERT_FALSE(thicker.error.has_value());
+        EXPECT_FALSE(Penetrates(thicker));
+        EXPECT_GT(thicker.res.TN, V);
+        break;
+      }
+      case SolveKind::Thickest:
+        // Penetrated, and no thicker plate is legal: the plate of 6 calibers.
+        EXPECT_TRUE(Penetrates(r));
+        EXPECT_EQ(r.res.TD, 6.0f);
+        break;
+      case SolveKind::None:
+        // Not penetrated, and no thinner plate is legal.
+        EXPECT_FALSE(Penetrates(r));
+        EXPECT_GT(r.res.TN, V);
+        EXPECT_TRUE(AtGrid(s.inputs, k - 1).error.has_value());
+        break;
+      case SolveKind::NotSolved:
+        ADD_FAILURE();
+        break;
+    }
+  }
+}
+
+TEST(SolveThickness, ThroughTheTable) {
+  BatchOptions options;
+  options.solveThickness = true;
+  // The row's own thickness is not read, nor judged.
+  const BatchRun run = RunBatchOn("T,OB,V\n99,60,3000\n,0,5\n,85,1500\n", options);
+  EXPECT_EQ(run.status, kExitCaseFailed);
+  const Table table(run.out);
+  ASSERT_EQ(table.Rows(), 3u);
+  EXPECT_EQ(table.At(0, "SOLVE"), "boundary");
+  EXPECT_EQ(table.At(0, "VERDICT"), "nose-first");
+  const CaseResult solved = SolveThickness(Case(60, 3000)).result;
+  EXPECT_EQ(table.Number(0, "T"), solved.in.T);
+  EXPECT_EQ(table.Number(0, "TN"), solved.res.TN);
+  EXPECT_EQ(table.At(1, "SOLVE"), "none");
+  EXPECT_EQ(table.At(2, "STATUS"), "failed");
+  EXPECT_EQ(table.At(2, "SOLVE"), "");
+}
+
+}  // namespace
+}  // namespace nbl::test

@@ -1,0 +1,221 @@
+// The batch program's table: bad rows among good ones, sweeps, the JSON form
+// and metric units.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "batch_harness.h"
+
+namespace nbl::test {
+namespace {
+
+// Each row and, for a row that must fail, a part of its message.
+struct RowCase {
+  std::string row;
+  std::string message;  // empty: the row runs
+};
+
+TEST(BadInput, EachBadRowFailsAloneAndTheOthersRun) {
+  const std::string header = "D,WT,T,OB,CAPPCT,CAPNUM,SOFTCAP,V\n";
+  const std::vector<RowCase> rows = {
+      {"3,15,1,30,,,,2000", ""},
+      {"3,15,1,85,,,,2000", "column OB, value 85: refused; legal: from 0 to 80, judged on the entry"},
+      {"3,15,abc,30,,,,2000", "column T, value 'abc': not a number"},
+      {"0.0004,15,1,30,,,,2000",
+       "column D, value 0.0004 inches: refused; legal: above 0 and at most 1000, judged on the value "
+       "rounded to 3 decimals"},
+      // The thickness is judged with the diameter of its row.
+      {"0.5,15,3.5,30,,,,2000", "(with D = 0.5 inches: 0.0005 to 3 inches)"},
+      {"3,0.000004,1,30,,,,2000", "column WT, value 4e-06 pounds: refused; legal: above 0 and at most 1000000, not rounding to 0"},
+      {"3,15,1,30,10,,,2000", "column CAPNUM: missing, and a cap weight above 0 needs a cap number"},
+      {"3,15,1,30,10,1.5,,2000", "column CAPNUM, value 1.5: refused; legal: a whole number from 1 to 2"},
+      {"3,15,1,30,,,,1500.5", "column V, value 1500.5 ft/s: refused; legal: a whole number above 0"},
+      {"3,15,1,30,,,X,2000", "column SOFTCAP, value 'X': not a yes/no answer"},
+      {"3,15,1,30,,,,2000,7", "9 fields, the header has 8"},
+      {"3,15,\"1,30,,,,2000", "broken quote"},
+      // A value for a question not asked is not read: no cap, so no cap number.
+      {"3,15,2,45,,7,,2500", ""},
+      {" 3 , 15 , \"1\" , 30 ,,,, 2000 ", ""},
+  };
+  std::string input = header;
+  for (const RowCase& r : rows) input += r.row + "\n";
+
+  const BatchRun run = RunBatchOn(input);
+  EXPECT_EQ(run.status, kExitCaseFailed);
+  const Table table(run.out);
+  ASSERT_EQ(table.Rows(), rows.size());
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].row);
+    const std::string rowNumber = std::to_string(i + 2);  // the header is row 1
+    EXPECT_EQ(table.At(i, "ROW"), rowNumber);
+    if (rows[i].message.empty()) {
+      EXPECT_EQ(table.At(i, "STATUS"), "ok");
+      EXPECT_FALSE(table.At(i, "TN").empty());
+      EXPECT_EQ(table.At(i, "ERROR"), "");
+      continue;
+    }
+    ++failed;
+    EXPECT_EQ(table.At(i, "STATUS"), "failed");
+    EXPECT_EQ(table.At(i, "TN"), "");
+    EXPECT_NE(table.At(i, "ERROR").find(rows[i].message), std::string::npos) << table.At(i, "ERROR");
+    const std::string line = "nbl-batch: row " + rowNumber + ", case " + std::to_string(i + 1) + ": " +
+                             table.At(i, "ERROR") + "\n";
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')), failed);
+  // The two good rows at the same inputs give the same figures.
+  EXPECT_EQ(table.At(0, "TN"), table.At(rows.size() - 1, "TN"));
+}
+
+TEST(BadInput, AnUnusableHeaderStopsEverything) {
+  for (const auto& [input, message] : std::vector<std::pair<std::string, std::string>>{
+           {"D,OBL\n3,20\n", "no column named 'OBL'"},
+           {"D,T,d\n3,1,3\n", "column d given twice"},
+           {"\"D,T\n3,1\n", "broken quote"},
+       }) {
+    const BatchRun run = RunBatchOn(input);
+    EXPECT_EQ(run.status, kExitUsage) << input;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(Sweeps, EveryRowExpandsIntoTheGridFirstSweepSlowest) {
+  const BatchRun run = RunBatchOn("D,V\n3,2000\n6,2500\n", WithSweeps({"T=1:3:1", "OB=0:60:30"}));
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  const Table table(run.out);
+  ASSERT_EQ(table.Rows(), 18u);
+  for (std::size_t i = 0; i < 18; ++i) {
+    EXPECT_EQ(table.At(i, "CASE"), std::to_string(i + 1));
+    EXPECT_EQ(table.At(i, "ROW"), i < 9 ? "2" : "3");
+    EXPECT_EQ(table.At(i, "D"), i < 9 ? "3" : "6");
+    EXPECT_EQ(table.At(i, "T"), std::to_string(i % 9 / 3 + 1));
+    EXPECT_EQ(table.At(i, "OB"), std::to_string(i % 3 * 30));
+  }
+}
+
+TEST(Sweeps, DecimalAndDescendingStepsReachTheirEnd) {
+  const BatchRun run = RunBatchOn("", WithSweeps({"V=3000:1000:-1000", "OB=0:1:0.1"}));
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  const Table table(run.out);
+  ASSERT_EQ(table.Rows(), 33u);
+  EXPECT_EQ(table.At(0, "V"), "3000");
+  EXPECT_EQ(table.At(32, "V"), "1000");
+  EXPECT_EQ(table.At(3, "OB"), "0.3");  // 0 + 3 x 0.1, rounded by the prompt
+  EXPECT_EQ(table.At(10, "OB"), "1");
+  EXPECT_EQ(table.At(11, "OB"), "0");
+}
+
+TEST(Sweeps, ValuesTheDialogRefusesFailTheirCasesOnly) {
+  const BatchRun run = RunBatchOn("", WithSweeps({"OB=70:90:10"}));
+  EXPECT_EQ(run.status, kExitCaseFailed);
+  const Table table(run.out);
+  ASSERT_EQ(table.Rows(), 3u);
+  EXPECT_EQ(table.At(0, "STATUS"), "ok");
+  EXPECT_EQ(table.At(1, "OB"), "79.9999");  // 80 itself becomes 79.9999
+  EXPECT_EQ(table.At(2, "STATUS"), "failed");
+  EXPECT_NE(run.err.find("row 0, case 3: column OB, value 90: refused"), std::string::npos) << run.err;
+}
+
+TEST(Sweeps, BadSpecificationsAreRefused) {
+  for (const char* spec : {"OB=0:10", "OB:0:10:1", "OBL=0:10:1", "OB=0:10:0", "OB=0:10:-1", "OB=a:10:1",
+                           "SOFTCAP=0:1:0.5", "OB=0:1e12:1e-3"}) {
+    std::string error;
+    EXPECT_FALSE(ParseSweep(spec, error).has_value()) << spec;
+    EXPECT_NE(error.find(spec), std::string::npos) << error;
+  }
+}
+
+// JSON and CSV carry the same cells: numbers alike, null for every empty
+// cell, never nan or inf.
+TEST(JsonTable, SameCellsAsTheCsvTable) {
+  const std::string input =
+      "OB,CAPPCT,CAPNUM,EDGEON,EDGEDROP,USERNBL,T,V\n"
+      "60,20,1,Y,-100,,,\n"   // no true NBL
+      "60,,,,,1000,,\n"       // outside NBL
+      "30,,,,,,1,2000\n"
+      "99,,,,,,,\n";          // failed
+  BatchOptions json;
+  json.format = TableFormat::Json;
+  const BatchRun csvRun = RunBatchOn(input);
+  const BatchRun jsonRun = RunBatchOn(input, json);
+  EXPECT_EQ(jsonRun.status, kExitCaseFailed);
+  EXPECT_EQ(jsonRun.err, csvRun.err);
+  for (const char* word : {"nan", "inf", "NaN", "Infinity"}) {
+    EXPECT_EQ(jsonRun.out.find(word), std::string::npos) << word;
+  }
+  const Table table(csvRun.out);
+  const nlohmann::json rows = nlohmann::json::parse(jsonRun.out);
+  ASSERT_EQ(rows.size(), table.Rows());
+  for (std::size_t i = 0; i < table.Rows(); ++i) {
+    ASSERT_EQ(rows[i].size(), table.Names().size());
+    for (const std::string& name : table.Names()) {
+      const nlohmann::json& cell = rows[i].at(name);
+      const std::string& text = table.At(i, name);
+      SCOPED_TRACE(name + " = " + text);
+      if (text.empty()) {
+        EXPECT_TRUE(cell.is_null());
+      } else if (cell.is_number()) {
+        EXPECT_EQ(static_cast<float>(cell.get<double>()), table.Number(i, name));
+      } else {
+        EXPECT_EQ(cell.get<std::string>(), text);
+      }
+    }
+  }
+  EXPECT_TRUE(rows[0].at("VTN").is_null());
+  EXPECT_TRUE(rows[1].at("NF").is_null());
+  EXPECT_TRUE(rows[2].at("ENBL").is_null());
+}
+
+// Metric tables: the same case in millimetres, kilograms and m/s gives the
+// same run, every length, weight, velocity and energy density converted.
+TEST(MetricUnits, TheSameRunInMetricUnits) {
+  BatchOptions metric;
+  metric.units = Units::Metric;
+  const BatchRun imperialRun = RunBatchOn("D,WT,T,OB,V\n3,15,1,30,2000\n");
+  const BatchRun metricRun = RunBatchOn("D,WT,T,OB,V\n76.2,6.80388555,25.4,30,609.6\n", metric);
+  ASSERT_EQ(metricRun.status, kExitOk) << metricRun.err;
+  const Table in(imperialRun.out);
+  const Table mm(metricRun.out);
+  const struct {
+    const char* column;
+    double factor;
+  } columns[] = {{"D", 25.4},  {"T", 25.4},     {"WT", 0.45359237},       {"PENWT", 0.45359237},
+                 {"V", 0.3048}, {"TN", 0.3048},  {"NBLM79", 0.3048},       {"VR", 0.3048},
+                 {"TD", 1},     {"EX", 1},       {"KEDENS", 0.0827370898}, {"OB", 1}};
+  for (const auto& c : columns) {
+    const double expected = static_cast<double>(in.Number(0, c.column)) * c.factor;
+    EXPECT_NEAR(mm.Number(0, c.column), expected, 1e-6 * expected) << c.column;
+  }
+  EXPECT_EQ(mm.At(0, "VTN"), in.At(0, "VTN"));
+
+  // A velocity is taken to the nearest whole ft/s; a refused entry is named
+  // in both units.
+  const BatchRun refused = RunBatchOn("D,V\n30000,457.3\n", metric);
+  EXPECT_NE(refused.err.find("column D, value 30000 mm = 1181.10236220472 inches: refused"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(Table(RunBatchOn("V\n457.3\n", metric).out).At(0, "V"), "457.2");
+}
+
+TEST(MetricUnits, AnOutputTableReadsBackToItself) {
+  BatchOptions metric;
+  metric.units = Units::Metric;
+  const std::string input =
+      "D,WT,T,OB,WSPCT,WSMULT,CAPPCT,CAPNUM,NOTCHED,TSHAT0,EDGEON,USERNBL,V\n"
+      "80,7,30,55,3,1.1,18,2,Y,0.5,Y,,700\n"
+      "12.7,0.056,5,20,,,,,,,,,850\n"
+      "152.4,47.6,160,62.5,,,,,,,,600,550\n";
+  const BatchRun first = RunBatchOn(input, metric);
+  ASSERT_EQ(first.status, kExitOk) << first.err;
+  const BatchRun second = RunBatchOn(first.out, metric);
+  ASSERT_EQ(second.status, kExitOk) << second.err;
+  EXPECT_EQ(second.out, first.out);
+}
+
+}  // namespace
+}  // namespace nbl::test
