@@ -114,8 +114,11 @@ std::string RefusalText(const EntryError& e, const TableCase& values, const Case
   if (!modelUnit.empty()) text += ", in " + std::string(modelUnit);
   if (column.prompt == &kThicknessPrompt) {
     // The printed limits of the thickness entry for the diameter used.
-    text += " (with D = " + NumberText(r.in.D) + " inches: " + NumberText(MinPlateThickness(r.in.D)) +
-            " to " + NumberText(MaxPlateThickness(r.in.D)) + " inches)";
+    const auto length = [units](float inches) {
+      return WithUnit(NumberText(FromModel(units, Quantity::Length, inches)), units, Quantity::Length);
+    };
+    text += " (with D = " + length(r.in.D) + ": " + length(MinPlateThickness(r.in.D)) + " to " +
+            length(MaxPlateThickness(r.in.D)) + ")";
   }
   return text;
 }

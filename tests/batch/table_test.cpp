@@ -28,7 +28,7 @@ TEST(BadInput, EachBadRowFailsAloneAndTheOthersRun) {
        "column D, value 0.0004 inches: refused; legal: above 0 and at most 1000, judged on the value "
        "rounded to 3 decimals"},
       // The thickness is judged with the diameter of its row.
-      {"0.5,15,3.5,30,,,,2000", "(with D = 0.5 inches: 0.0005 to 3 inches)"},
+      {"0.5,15,3.5,30,,,,2000", "(with D = 0.5 inches: 0.0005 inches to 3 inches)"},
       {"3,0.000004,1,30,,,,2000", "column WT, value 4e-06 pounds: refused; legal: above 0 and at most 1000000, not rounding to 0"},
       {"3,15,1,30,10,,,2000", "column CAPNUM: missing, and a cap weight above 0 needs a cap number"},
       {"3,15,1,30,10,1.5,,2000", "column CAPNUM, value 1.5: refused; legal: a whole number from 1 to 2"},
