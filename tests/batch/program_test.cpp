@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "batch/input_columns.h"
@@ -53,6 +56,21 @@ TEST(BatchProgram, HelpDocumentsEveryOptionAndColumn) {
   }
   for (const char* section : {"\nSWEEPS\n", "\nSOLVING\n", "\nUNITS\n", "\nEXIT STATUS\n", "monotone"}) {
     EXPECT_NE(run.output.find(section), std::string::npos) << section;
+  }
+}
+
+// The manual page names every column too, in bold (.B or .BR).
+TEST(BatchProgram, ManualPageNamesEveryColumn) {
+  std::ifstream page(NBL_BATCH_MAN_PAGE);
+  ASSERT_TRUE(page.good());
+  std::set<std::string> bold;
+  for (std::string line; std::getline(page, line);) {
+    if (line.rfind(".B ", 0) != 0 && line.rfind(".BR ", 0) != 0) continue;
+    std::istringstream words(line.substr(line.find(' ')));
+    for (std::string word; words >> word;) bold.insert(word);
+  }
+  for (const std::string_view name : OutputColumnNames(true)) {
+    EXPECT_EQ(bold.count(std::string(name)), 1u) << name;
   }
 }
 
