@@ -40,12 +40,15 @@ std::string NumberText(float v) {
   return text;
 }
 
-// The cells of a row as values; false with `error` set on a cell that is
-// neither empty nor a value of its column.
-bool ReadCells(const InputTable& table, const InputRow& row, TableCase& values, std::string& error) {
+// The cells of a row as values; `error` set on a cell that is neither empty
+// nor a value of its column. The thickness is not read when it is solved
+// for.
+void ReadCells(const InputTable& table, const InputRow& row, bool solvingThickness,
+               TableCase& values, std::string& error) {
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     if (!table.columns[i]) continue;
     const InputColumn& column = kInputColumns[*table.columns[i]];
+    if (solvingThickness && column.prompt == &kThicknessPrompt) continue;
     const std::string_view cell = TrimBlanks(row.cells[i]);
     if (cell.empty()) continue;
     std::optional<double>& value = values[*table.columns[i]];
@@ -54,18 +57,18 @@ bool ReadCells(const InputTable& table, const InputRow& row, TableCase& values, 
       if (!yes) {
         error = "column " + std::string(column.name) + ", value '" + std::string(cell) +
                 "': not a yes/no answer (1 or Y for yes, 0 or N for no)";
-        return false;
+        return;
       }
       value = *yes ? 1.0 : 0.0;
     } else {
       value = ParseNumberText(cell);
       if (!value) {
-        error = "column " + std::string(column.name) + ", value '" + std::string(cell) + "': not a number";
-        return false;
+        error = "column " + std::string(column.name) + ", value '" + std::string(cell) +
+                "': not a number";
+        return;
       }
     }
   }
-  return true;
 }
 
 // The case in the model's units. A metric velocity is taken to the nearest
@@ -94,7 +97,8 @@ std::string WithUnit(const std::string& number, Units units, Quantity q) {
 
 // The message of a refused entry: column, value as given (and in the model's
 // unit when converted), the legal entries.
-std::string RefusalText(const EntryError& e, const TableCase& values, const CaseResult& r, Units units) {
+std::string RefusalText(const EntryError& e, const TableCase& values, const CaseResult& r,
+                        Units units) {
   const std::optional<std::size_t> index = FindInputColumn(e.column);
   const InputColumn& column = kInputColumns[*index];
   const Quantity q = column.quantity;
@@ -115,7 +119,8 @@ std::string RefusalText(const EntryError& e, const TableCase& values, const Case
   if (column.prompt == &kThicknessPrompt) {
     // The printed limits of the thickness entry for the diameter used.
     const auto length = [units](float inches) {
-      return WithUnit(NumberText(FromModel(units, Quantity::Length, inches)), units, Quantity::Length);
+      return WithUnit(NumberText(FromModel(units, Quantity::Length, inches)), units,
+                      Quantity::Length);
     };
     text += " (with D = " + length(r.in.D) + ": " + length(MinPlateThickness(r.in.D)) + " to " +
             length(MaxPlateThickness(r.in.D)) + ")";
@@ -135,8 +140,8 @@ class RowRunner {
   void Fail(long long row, const std::string& message) {
     ++caseNumber_;
     std::fprintf(err_, "nbl-batch: row %lld, case %lld: %s\n", row, caseNumber_, message.c_str());
-    FillRow({caseNumber_, row, nullptr, message, SolveKind::NotSolved}, options_.units, options_.solveThickness,
-            cells_);
+    FillRow({caseNumber_, row, nullptr, message, SolveKind::NotSolved}, options_.units,
+            options_.solveThickness, cells_);
     writer_.Row(cells_);
     failed_ = true;
   }
@@ -179,7 +184,8 @@ class RowRunner {
       return;
     }
     ++caseNumber_;
-    FillRow({caseNumber_, row, &result_, {}, kind}, options_.units, options_.solveThickness, cells_);
+    FillRow({caseNumber_, row, &result_, {}, kind}, options_.units, options_.solveThickness,
+            cells_);
     writer_.Row(cells_);
   }
 
@@ -219,10 +225,9 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
   for (const InputRow& row : table->rows) {
     TableCase values;
     std::string message = row.error;
-    if (message.empty() && !ReadCells(*table, row, values, message)) {
-      // message set by ReadCells
-    }
+    if (message.empty()) ReadCells(*table, row, options.solveThickness, values, message);
     if (!message.empty()) {
+      // One failed row for the input row, whatever the sweeps.
       runner.Fail(row.row, message);
       continue;
     }

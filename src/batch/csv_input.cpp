@@ -78,7 +78,8 @@ std::optional<InputTable> ReadInputTable(std::string_view text, std::string& err
         const std::optional<std::size_t> column = FindInputColumn(name);
         if (column) {
           if (seen[*column]) {
-            error = "header row " + std::to_string(lineNumber) + ": column " + name + " given twice";
+            error =
+                "header row " + std::to_string(lineNumber) + ": column " + name + " given twice";
             return std::nullopt;
           }
           seen[*column] = true;

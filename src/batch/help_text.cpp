@@ -107,7 +107,8 @@ std::string BatchHelpText() {
             "One row per case, in input order, each row's sweep grid in order. Numbers are "
             "the stored floats in their shortest exact form. A cell is empty (CSV) or null "
             "(JSON) where the figure has no meaning in the case, and for every input and "
-            "result of a failed case.");
+            "result of a failed case. An input row whose cells cannot be read gives one "
+            "failed row, whatever the sweeps.");
   for (const OutputColumnHelp& c : OutputColumnsHelp(true)) {
     Entry(out, c.name, std::string(c.meaning) + UnitWords(c.quantity));
   }

@@ -17,9 +17,9 @@ namespace nbl {
 struct InputColumn {
   std::string_view name;
   std::optional<double> CaseInputs::*number;  // null for a yes/no answer
-  bool CaseInputs::*flag;                      // null for a number
-  const NumberPrompt* prompt;                  // null for a yes/no answer
-  float RunInputs::*used;                      // the field as used; null for NOTCHED
+  bool CaseInputs::*flag;                     // null for a number
+  const NumberPrompt* prompt;                 // null for a yes/no answer
+  float RunInputs::*used;                     // the field as used; null for NOTCHED
   Quantity quantity;
   std::string_view meaning;
 };
@@ -45,18 +45,18 @@ inline constexpr std::array<InputColumn, kInputColumnCount> kInputColumns = {{
      Quantity::None, "windscreen effects multiplier (with a windscreen)"},
     {"HOODPCT", &CaseInputs::HOODPCT, nullptr, &kHoodWeightPrompt, &RunInputs::HOODPCT,
      Quantity::None, "hood weight, percent of WT (a hood excludes a cap)"},
-    {"CAPPCT", &CaseInputs::CAPPCT, nullptr, &kCapWeightPrompt, &RunInputs::CAPPCT,
-     Quantity::None, "AP cap weight, percent of WT (without a hood)"},
-    {"CAPNUM", &CaseInputs::CAPNUM, nullptr, &kCapNumberPrompt, &RunInputs::CAPNUM,
-     Quantity::None, "example cap, 1 (6-in Mk 35-5) or 2 (Army 76mm M62), needed with a cap"},
+    {"CAPPCT", &CaseInputs::CAPPCT, nullptr, &kCapWeightPrompt, &RunInputs::CAPPCT, Quantity::None,
+     "AP cap weight, percent of WT (without a hood)"},
+    {"CAPNUM", &CaseInputs::CAPNUM, nullptr, &kCapNumberPrompt, &RunInputs::CAPNUM, Quantity::None,
+     "example cap, 1 (6-in Mk 35-5) or 2 (Army 76mm M62), needed with a cap"},
     {"SOFTCAP", nullptr, &CaseInputs::SOFTCAP, nullptr, &RunInputs::SOFTCAP, Quantity::None,
      "yes: the cap is soft/tough, under 350 Brinell everywhere"},
     {"NOTCHED", nullptr, &CaseInputs::NOTCHED, nullptr, nullptr, Quantity::None,
      "yes: a hard cap deeply notched, or of face hardness >= 600 Brinell"},
-    {"TDECAP", &CaseInputs::TDECAP, nullptr, &kDecappingPrompt, &RunInputs::TDECAP,
-     Quantity::None, "decapping plate thickness, calibers"},
-    {"SHATMULT", &CaseInputs::SHATMULT, nullptr, &kShatteredMultiplierPrompt,
-     &RunInputs::SHATMULT, Quantity::None, "shattered AP cap effects multiplier"},
+    {"TDECAP", &CaseInputs::TDECAP, nullptr, &kDecappingPrompt, &RunInputs::TDECAP, Quantity::None,
+     "decapping plate thickness, calibers"},
+    {"SHATMULT", &CaseInputs::SHATMULT, nullptr, &kShatteredMultiplierPrompt, &RunInputs::SHATMULT,
+     Quantity::None, "shattered AP cap effects multiplier"},
     {"TSHAT0", &CaseInputs::TSHAT0, nullptr, &kShatterThicknessPrompt, &RunInputs::TSHAT0,
      Quantity::None,
      "cap shatter plate thickness at normal, calibers (0 or less: the cap's default, 0.33 for "

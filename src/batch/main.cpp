@@ -42,12 +42,14 @@ int main(int argc, char** argv) {
   app.add_option("INPUT", inputPath, "CSV file of cases; - (the default) reads standard input");
   app.add_option("-o,--output", outputPath, "write the table to FILE instead of standard output")
       ->option_text("FILE");
-  app.add_option("-f,--format", format, "output format: csv (default) or json (an array of one object per case)")
+  app.add_option("-f,--format", format,
+                 "output format: csv (default) or json (an array of one object per case)")
       ->check(CLI::IsMember({"csv", "json"}))
       ->option_text("csv|json");
-  app.add_option("-s,--sweep", sweepSpecs,
-                 "expand every case over the values FROM, FROM+STEP, ... TO of the input column NAME; "
-                 "repeatable: a grid, the first sweep varying slowest")
+  app.add_option(
+         "-s,--sweep", sweepSpecs,
+         "expand every case over the values FROM, FROM+STEP, ... TO of the input column NAME; "
+         "repeatable: a grid, the first sweep varying slowest")
       ->allow_extra_args(false)
       ->option_text("NAME=FROM:TO:STEP");
   app.add_option("--solve", solve,
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
       }
     }
     if (options.solveThickness && spec.rfind("T=", 0) == 0) {
-      std::fprintf(stderr, "nbl-batch: --sweep %s: the thickness is what --solve T finds\n", spec.c_str());
+      std::fprintf(stderr, "nbl-batch: --sweep %s: the thickness is what --solve T finds\n",
+                   spec.c_str());
       return nbl::kExitUsage;
     }
     options.sweeps.push_back(*sweep);

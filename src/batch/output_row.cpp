@@ -42,42 +42,81 @@ constexpr Quantity kNone = Quantity::None;
 constexpr Quantity kVelocity = Quantity::Velocity;
 
 const std::array<ResultColumn, 25> kResultColumns = {{
-    {"TD", kNone, "plate thickness in calibers, T/D rounded to 3 decimals", [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.TD); }},
-    {"CAPMULT", kNone, "cap-weight sensitivity of the shattered cap effect, from the hardness answers", [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.in.CAPMULT); }},
-    {"NBLM79", kVelocity, "bare-nosed M79 model NBL", [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kVelocity, r.res.NBLM79); }},
-    {"TN", kVelocity, "true NBL, all effects included", [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kVelocity, r.res.TN); }},
+    {"TD", kNone, "plate thickness in calibers, T/D rounded to 3 decimals",
+     [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.TD); }},
+    {"CAPMULT", kNone,
+     "cap-weight sensitivity of the shattered cap effect, from the hardness answers",
+     [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.in.CAPMULT); }},
+    {"NBLM79", kVelocity, "bare-nosed M79 model NBL",
+     [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kVelocity, r.res.NBLM79); }},
+    {"TN", kVelocity, "true NBL, all effects included",
+     [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kVelocity, r.res.TN); }},
     {"NF", kVelocity, "nose-first NBL (empty with an outside NBL or without a true NBL)",
-     [](const CaseResult& r, Units u, Cell& out) { out = NumberIf(r.noseFirstNbl, u, kVelocity, r.res.NF); }},
-    {"PENMODE", kNone, "penetration mode: 0 (up to 45 degrees, or an outside NBL), -1 never base-first, 1 V below NF, -2 V at least NF", [](const CaseResult& r, Units, Cell& out) { out = Integer(r.res.PENMODE); }},
-    {"VERDICT", kNone, "no-penetration, base-first, nose-first, or above-maximum (TN above 3500 ft/s)", [](const CaseResult& r, Units, Cell& out) { out = Text(VerdictWord(r.res.verdict)); }},
+     [](const CaseResult& r, Units u, Cell& out) {
+       out = NumberIf(r.noseFirstNbl, u, kVelocity, r.res.NF);
+     }},
+    {"PENMODE", kNone,
+     "penetration mode: 0 (up to 45 degrees, or an outside NBL), -1 never base-first, 1 V below "
+     "NF, -2 V at least NF",
+     [](const CaseResult& r, Units, Cell& out) { out = Integer(r.res.PENMODE); }},
+    {"VERDICT", kNone,
+     "no-penetration, base-first, nose-first, or above-maximum (TN above 3500 ft/s)",
+     [](const CaseResult& r, Units, Cell& out) { out = Text(VerdictWord(r.res.verdict)); }},
     {"VTN", kNone, "V/TN, 4 decimals (empty without a true NBL)",
-     [](const CaseResult& r, Units u, Cell& out) { out = NumberIf(r.trueNblDefined, u, kNone, r.res.VTN); }},
+     [](const CaseResult& r, Units u, Cell& out) {
+       out = NumberIf(r.trueNblDefined, u, kNone, r.res.VTN);
+     }},
     {"NFTN", kNone, "NF/TN, 4 decimals (empty when NF is)",
-     [](const CaseResult& r, Units u, Cell& out) { out = NumberIf(r.noseFirstNbl, u, kNone, r.res.NFTN); }},
-    {"WSEFF", kNone, "windscreen effect, fraction of the bare-nosed NBL", [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.WSEFF); }},
-    {"HOODEFF", kNone, "hood effect, fraction", [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.HOODEFF); }},
-    {"CAPEFF", kNone, "shattered or intact AP cap effect, fraction", [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.CAPEFF); }},
-    {"EDGEUSED", kNone, "percent NBL change used for the cap edge effect", [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.EDGEUSED); }},
-    {"EFFTOTAL", kNone, "the report's total of the effects, percent", [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.effectTotal); }},
-    {"WSFATE", kNone, "windscreen: none, attached or destroyed", [](const CaseResult& r, Units, Cell& out) { out = Text(FateWord(r.windscreen)); }},
-    {"HOODFATE", kNone, "hood: none, attached, separated or destroyed", [](const CaseResult& r, Units, Cell& out) { out = Text(FateWord(r.hood)); }},
-    {"CAPFATE", kNone, "AP cap: none, attached, decapped or shattered", [](const CaseResult& r, Units, Cell& out) { out = Text(FateWord(r.cap)); }},
+     [](const CaseResult& r, Units u, Cell& out) {
+       out = NumberIf(r.noseFirstNbl, u, kNone, r.res.NFTN);
+     }},
+    {"WSEFF", kNone, "windscreen effect, fraction of the bare-nosed NBL",
+     [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.WSEFF); }},
+    {"HOODEFF", kNone, "hood effect, fraction",
+     [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.HOODEFF); }},
+    {"CAPEFF", kNone, "shattered or intact AP cap effect, fraction",
+     [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.CAPEFF); }},
+    {"EDGEUSED", kNone, "percent NBL change used for the cap edge effect",
+     [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.EDGEUSED); }},
+    {"EFFTOTAL", kNone, "the report's total of the effects, percent",
+     [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.effectTotal); }},
+    {"WSFATE", kNone, "windscreen: none, attached or destroyed",
+     [](const CaseResult& r, Units, Cell& out) { out = Text(FateWord(r.windscreen)); }},
+    {"HOODFATE", kNone, "hood: none, attached, separated or destroyed",
+     [](const CaseResult& r, Units, Cell& out) { out = Text(FateWord(r.hood)); }},
+    {"CAPFATE", kNone, "AP cap: none, attached, decapped or shattered",
+     [](const CaseResult& r, Units, Cell& out) { out = Text(FateWord(r.cap)); }},
     {"PENWT", Quantity::Weight, "penetrator weight (what goes through the plate)",
-     [](const CaseResult& r, Units u, Cell& out) { out = Number(u, Quantity::Weight, r.res.PENWT); }},
-    {"KEDENS", Quantity::EnergyDensity, "kinetic energy at TN per unit volume of the normal hole (empty without a true NBL)",
-     [](const CaseResult& r, Units u, Cell& out) { out = NumberIf(r.trueNblDefined, u, Quantity::EnergyDensity, r.res.KEDENS);
+     [](const CaseResult& r, Units u, Cell& out) {
+       out = Number(u, Quantity::Weight, r.res.PENWT);
+     }},
+    {"KEDENS", Quantity::EnergyDensity,
+     "kinetic energy at TN per unit volume of the normal hole (empty without a true NBL)",
+     [](const CaseResult& r, Units u, Cell& out) {
+       out = NumberIf(r.trueNblDefined, u, Quantity::EnergyDensity, r.res.KEDENS);
      }},
     {"KEDENSNORM", Quantity::EnergyDensity, "KEDENS x cos(OB)^2",
-     [](const CaseResult& r, Units u, Cell& out) { out = NumberIf(r.trueNblDefined, u, Quantity::EnergyDensity, r.res.KEDENSNORM);
+     [](const CaseResult& r, Units u, Cell& out) {
+       out = NumberIf(r.trueNblDefined, u, Quantity::EnergyDensity, r.res.KEDENSNORM);
      }},
     {"ENBL", kVelocity, "energy NBL (only nose-first above 45 degrees)",
-     [](const CaseResult& r, Units u, Cell& out) { out = NumberIf(r.energyNbl, u, kVelocity, r.res.ENBL); }},
-    {"EX", kNone, "exit angle, degrees (only for a complete penetration, not base-first)", [](const CaseResult& r, Units u, Cell& out) { out = NumberIf(r.exitResults, u, kNone, r.res.EX); }},
+     [](const CaseResult& r, Units u, Cell& out) {
+       out = NumberIf(r.energyNbl, u, kVelocity, r.res.ENBL);
+     }},
+    {"EX", kNone, "exit angle, degrees (only for a complete penetration, not base-first)",
+     [](const CaseResult& r, Units u, Cell& out) {
+       out = NumberIf(r.exitResults, u, kNone, r.res.EX);
+     }},
     {"DEF", kNone, "deflection OB - EX, degrees (as EX)",
-     [](const CaseResult& r, Units u, Cell& out) { out = NumberIf(r.exitResults, u, kNone, r.res.DEF); }},
+     [](const CaseResult& r, Units u, Cell& out) {
+       out = NumberIf(r.exitResults, u, kNone, r.res.DEF);
+     }},
     {"VR", kVelocity, "remaining velocity of the penetrator (as EX)",
-     [](const CaseResult& r, Units u, Cell& out) { out = NumberIf(r.exitResults, u, kVelocity, r.res.VR); }},
-    {"ERROR", kNone, "why a case failed (empty when it ran)", [](const CaseResult&, Units, Cell& out) { out = Empty(); }},
+     [](const CaseResult& r, Units u, Cell& out) {
+       out = NumberIf(r.exitResults, u, kVelocity, r.res.VR);
+     }},
+    {"ERROR", kNone, "why a case failed (empty when it ran)",
+     [](const CaseResult&, Units, Cell& out) { out = Empty(); }},
 }};
 
 }  // namespace

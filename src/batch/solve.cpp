@@ -29,7 +29,8 @@ SolvedCase SolveThickness(CaseInputs c) {
 
   // The legal grid: TD rounds to at least 0.001, so T is at least about
   // 0.0005 D, and to at most 6, so T is at most about 6.0005 D.
-  long long low = std::max(0LL, static_cast<long long>(std::floor(500.0 * MinPlateThickness(in.D))) - 1);
+  long long low =
+      std::max(0LL, static_cast<long long>(std::floor(500.0 * MinPlateThickness(in.D))) - 1);
   while (!LegalThickness(low, in)) ++low;
   long long high = static_cast<long long>(std::ceil(1000.0 * 1.0001 * MaxPlateThickness(in.D))) + 1;
   while (!LegalThickness(high, in)) --high;

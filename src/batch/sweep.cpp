@@ -47,6 +47,10 @@ std::optional<Sweep> ParseSweep(std::string_view spec, std::string& error) {
   }
   Sweep sweep{*column, *from, *step, static_cast<long long>(steps) + 1};
   if (kInputColumns[*column].flag != nullptr) {
+    if (sweep.count > 2) {
+      error = "--sweep " + text + ": a yes/no column takes only 0 and 1";
+      return std::nullopt;
+    }
     for (long long k = 0; k < sweep.count; ++k) {
       const double v = sweep.Value(k);
       if (v != 0 && v != 1) {

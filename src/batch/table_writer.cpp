@@ -150,7 +150,8 @@ class CsvWriter : public TableWriter {
     // Room for the whole row at once: each cell at most kMaxNumberCell
     // bytes with its comma, a text at most twice its length and its quotes.
     std::size_t room = 1;
-    for (const Cell& c : cells) room += kMaxNumberCell + (c.kind == Cell::Kind::Text ? 2 * c.text.size() : 0);
+    for (const Cell& c : cells)
+      room += kMaxNumberCell + (c.kind == Cell::Kind::Text ? 2 * c.text.size() : 0);
     sink_.Reserve(room);
     char* const start = sink_.Cursor();
     char* p = start;

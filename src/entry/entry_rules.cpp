@@ -45,14 +45,18 @@ bool SettleCapWeight(RunInputs& in, RunResults& res, bool entered) {
   return true;
 }
 
-void SettleCapNumber(const RunInputs& in, RunResults& res) { res.CAPBASEPCT = CapBasePct(in.CAPNUM); }
+void SettleCapNumber(const RunInputs& in, RunResults& res) {
+  res.CAPBASEPCT = CapBasePct(in.CAPNUM);
+}
 
 void AnswerCapHardness(RunInputs& in, bool soft, bool notched) {
   in.SOFTCAP = soft ? 1.0f : 0.0f;
   in.CAPMULT = CapMultiplier(soft, !soft && notched);
 }
 
-void SettleDecapping(const RunInputs& in, RunResults& res) { res.DECAPPED = Decapped(res.TD, in.TDECAP); }
+void SettleDecapping(const RunInputs& in, RunResults& res) {
+  res.DECAPPED = Decapped(res.TD, in.TDECAP);
+}
 
 void SettleShatterObliquity(const RunInputs& in, RunResults& res) {
   res.SHATOBF = ShatterObliquityFactor(in.OB);

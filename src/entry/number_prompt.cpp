@@ -73,14 +73,19 @@ std::string LimitText(float v) {
 }
 
 // The words of a finite end of the range.
-std::string LowWords(const Bounds& b) { return (b.lowIncluded ? "at least " : "above ") + LimitText(b.low); }
-std::string HighWords(const Bounds& b) { return (b.highIncluded ? "at most " : "below ") + LimitText(b.high); }
+std::string LowWords(const Bounds& b) {
+  return (b.lowIncluded ? "at least " : "above ") + LimitText(b.low);
+}
+std::string HighWords(const Bounds& b) {
+  return (b.highIncluded ? "at most " : "below ") + LimitText(b.high);
+}
 
 std::string RangeWords(const Bounds& b) {
   const bool low = std::isfinite(b.low);
   const bool high = std::isfinite(b.high);
   if (low && high) {
-    if (b.lowIncluded && b.highIncluded) return "from " + LimitText(b.low) + " to " + LimitText(b.high);
+    if (b.lowIncluded && b.highIncluded)
+      return "from " + LimitText(b.low) + " to " + LimitText(b.high);
     return LowWords(b) + " and " + HighWords(b);
   }
   if (low) return b.lowIncluded ? LimitText(b.low) + " or more" : LowWords(b);

@@ -31,7 +31,13 @@ const std::vector<Entries> kCases = {
     {{"T", "0.3"}, {"OB", "70"}, {"V", "855"}},
     // Nose-first above 45 degrees: energy NBL, exit angle, remaining velocity.
     {{"T", "1.5"}, {"OB", "60"}, {"V", "3000"}},
-    {{"D", "6"}, {"WT", "105"}, {"T", "5.5"}, {"QUAL", "1.1"}, {"PE", "20"}, {"OB", "47.5"}, {"V", "2100"}},
+    {{"D", "6"},
+     {"WT", "105"},
+     {"T", "5.5"},
+     {"QUAL", "1.1"},
+     {"PE", "20"},
+     {"OB", "47.5"},
+     {"V", "2100"}},
     // A small projectile with its 5-decimal weight.
     {{"D", "0.5"}, {"WT", "0.123456"}, {"T", "0.4"}, {"OB", "20"}, {"V", "2800"}},
     // Windscreens: torn off, and undamaged on a very thin plate.
@@ -42,12 +48,33 @@ const std::vector<Entries> kCases = {
     {{"T", "1.2"}, {"OB", "30"}, {"HOODPCT", "8"}, {"V", "1500"}},
     // AP caps: shattered with the edge effect, decapped with the intact effect, soft.
     {{"OB", "50"}, {"CAPPCT", "20"}, {"CAPNUM", "1"}, {"EDGEON", "Y"}, {"V", "1500"}},
-    {{"T", "1"}, {"OB", "57.5"}, {"CAPPCT", "20"}, {"CAPNUM", "1"}, {"INTACTON", "Y"}, {"INTMULT", "1.5"}},
-    {{"T", "0.6"}, {"OB", "62"}, {"WSPCT", "3"}, {"CAPPCT", "13.9"}, {"CAPNUM", "2"}, {"NOTCHED", "Y"},
-     {"TDECAP", "0.25"}, {"TSHAT0", "0"}, {"INTACTON", "Y"}, {"EDGEON", "Y"}, {"EDGEDROP", "-20"},
-     {"EDGETMULT", "2"}, {"V", "2600"}},
-    {{"T", "2"}, {"OB", "35"}, {"CAPPCT", "10"}, {"CAPNUM", "2"}, {"SOFTCAP", "Y"}, {"SHATMULT", "1.3"},
-     {"TSHAT0", "0"}, {"V", "1900"}},
+    {{"T", "1"},
+     {"OB", "57.5"},
+     {"CAPPCT", "20"},
+     {"CAPNUM", "1"},
+     {"INTACTON", "Y"},
+     {"INTMULT", "1.5"}},
+    {{"T", "0.6"},
+     {"OB", "62"},
+     {"WSPCT", "3"},
+     {"CAPPCT", "13.9"},
+     {"CAPNUM", "2"},
+     {"NOTCHED", "Y"},
+     {"TDECAP", "0.25"},
+     {"TSHAT0", "0"},
+     {"INTACTON", "Y"},
+     {"EDGEON", "Y"},
+     {"EDGEDROP", "-20"},
+     {"EDGETMULT", "2"},
+     {"V", "2600"}},
+    {{"T", "2"},
+     {"OB", "35"},
+     {"CAPPCT", "10"},
+     {"CAPNUM", "2"},
+     {"SOFTCAP", "Y"},
+     {"SHATMULT", "1.3"},
+     {"TSHAT0", "0"},
+     {"V", "1900"}},
     // An outside NBL; a true NBL above the largest velocity; none at all.
     {{"OB", "60"}, {"USERNBL", "1000"}, {"V", "1500"}},
     {{"T", "18"}, {"V", "3500"}},
@@ -66,7 +93,9 @@ double Value(const Entries& e, const std::string& column, double startUp) {
   return text ? std::stod(*text) : startUp;
 }
 
-bool Yes(const Entries& e, const std::string& column) { return Entry(e, column).value_or("N") == "Y"; }
+bool Yes(const Entries& e, const std::string& column) {
+  return Entry(e, column).value_or("N") == "Y";
+}
 
 // The keystrokes of the case at the interactive program: no more
 // introduction, each prompt the dialog asks in this case (a line; ENTER for a
@@ -228,8 +257,8 @@ TEST(BatchAgreesWithTheDialog, EveryFigureOfTheReport) {
     };
     EXPECT_TRUE(report.Has(verdicts.at(table.At(0, "VERDICT")))) << table.At(0, "VERDICT");
     const std::map<std::string, std::string> fates = {
-        {"attached", " attached (penetrates)"},   {"separated", " separated (penetrates)"},
-        {"decapped", " decapped (penetrates)"},   {"destroyed", " destroyed on plate face"},
+        {"attached", " attached (penetrates)"},    {"separated", " separated (penetrates)"},
+        {"decapped", " decapped (penetrates)"},    {"destroyed", " destroyed on plate face"},
         {"shattered", " shattered on plate face"},
     };
     for (const auto& [column, covering] : std::vector<std::pair<std::string, std::string>>{

@@ -88,7 +88,8 @@ float Table::Number(std::size_t row, const std::string& column) const {
   const std::string& text = At(row, column);
   float v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << column << " = '" << text << "'";
+  EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size())
+      << column << " = '" << text << "'";
   return v;
 }
 

@@ -25,7 +25,8 @@ ProgramRun RunProgram(const std::string& arguments, const std::string& input = "
   std::FILE* in = std::fopen(inputFile.c_str(), "wb");
   std::fwrite(input.data(), 1, input.size(), in);
   std::fclose(in);
-  const std::string command = std::string(NBL_BATCH_PROGRAM) + " " + arguments + " <" + inputFile + " 2>&1";
+  const std::string command =
+      std::string(NBL_BATCH_PROGRAM) + " " + arguments + " <" + inputFile + " 2>&1";
   ProgramRun run;
   std::FILE* pipe = popen(command.c_str(), "r");
   char block[4096];
@@ -39,7 +40,8 @@ ProgramRun RunProgram(const std::string& arguments, const std::string& input = "
 TEST(BatchProgram, HelpDocumentsEveryOptionAndColumn) {
   const ProgramRun run = RunProgram("--help");
   EXPECT_EQ(run.status, 0);
-  for (const char* option : {"--output", "--format", "--sweep", "--solve", "--units", "--help", "INPUT"}) {
+  for (const char* option :
+       {"--output", "--format", "--sweep", "--solve", "--units", "--help", "INPUT"}) {
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
   }
   // Each column at the start of a line of its own section.
@@ -52,9 +54,11 @@ TEST(BatchProgram, HelpDocumentsEveryOptionAndColumn) {
     EXPECT_LT(at, outputs) << c.name;
   }
   for (const std::string_view name : OutputColumnNames(true)) {
-    EXPECT_NE(run.output.find("\n  " + std::string(name) + " ", outputs), std::string::npos) << name;
+    EXPECT_NE(run.output.find("\n  " + std::string(name) + " ", outputs), std::string::npos)
+        << name;
   }
-  for (const char* section : {"\nSWEEPS\n", "\nSOLVING\n", "\nUNITS\n", "\nEXIT STATUS\n", "monotone"}) {
+  for (const char* section :
+       {"\nSWEEPS\n", "\nSOLVING\n", "\nUNITS\n", "\nEXIT STATUS\n", "monotone"}) {
     EXPECT_NE(run.output.find(section), std::string::npos) << section;
   }
 }

@@ -1,5 +1,7 @@
 // Solving for the thickness: the plate found really is the boundary of
 // complete penetration on the 0.001-inch grid, or the end of the legal range.
+#include "batch/solve.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "batch/case_run.h"
-#include "batch/solve.h"
 #include "batch_harness.h"
 
 namespace nbl::test {
@@ -101,7 +102,7 @@ TEST(SolveThickness, ThroughTheTable) {
   BatchOptions options;
   options.solveThickness = true;
   // The row's own thickness is not read, nor judged.
-  const BatchRun run = RunBatchOn("T,OB,V\n99,60,3000\n,0,5\n,85,1500\n", options);
+  const BatchRun run = RunBatchOn("T,OB,V\n99,60,3000\nabc,0,5\n,85,1500\n", options);
   EXPECT_EQ(run.status, kExitCaseFailed);
   const Table table(run.out);
   ASSERT_EQ(table.Rows(), 3u);

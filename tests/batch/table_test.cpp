@@ -22,17 +22,24 @@ TEST(BadInput, EachBadRowFailsAloneAndTheOthersRun) {
   const std::string header = "D,WT,T,OB,CAPPCT,CAPNUM,SOFTCAP,V\n";
   const std::vector<RowCase> rows = {
       {"3,15,1,30,,,,2000", ""},
-      {"3,15,1,85,,,,2000", "column OB, value 85: refused; legal: from 0 to 80, judged on the entry"},
+      {"3,15,1,85,,,,2000",
+       "column OB, value 85: refused; legal: from 0 to 80, judged on the entry"},
       {"3,15,abc,30,,,,2000", "column T, value 'abc': not a number"},
       {"0.0004,15,1,30,,,,2000",
-       "column D, value 0.0004 inches: refused; legal: above 0 and at most 1000, judged on the value "
+       "column D, value 0.0004 inches: refused; legal: above 0 and at most 1000, judged on the "
+       "value "
        "rounded to 3 decimals"},
       // The thickness is judged with the diameter of its row.
       {"0.5,15,3.5,30,,,,2000", "(with D = 0.5 inches: 0.0005 inches to 3 inches)"},
-      {"3,0.000004,1,30,,,,2000", "column WT, value 4e-06 pounds: refused; legal: above 0 and at most 1000000, not rounding to 0"},
-      {"3,15,1,30,10,,,2000", "column CAPNUM: missing, and a cap weight above 0 needs a cap number"},
-      {"3,15,1,30,10,1.5,,2000", "column CAPNUM, value 1.5: refused; legal: a whole number from 1 to 2"},
-      {"3,15,1,30,,,,1500.5", "column V, value 1500.5 ft/s: refused; legal: a whole number above 0"},
+      {"3,0.000004,1,30,,,,2000",
+       "column WT, value 4e-06 pounds: refused; legal: above 0 and at most 1000000, not rounding "
+       "to 0"},
+      {"3,15,1,30,10,,,2000",
+       "column CAPNUM: missing, and a cap weight above 0 needs a cap number"},
+      {"3,15,1,30,10,1.5,,2000",
+       "column CAPNUM, value 1.5: refused; legal: a whole number from 1 to 2"},
+      {"3,15,1,30,,,,1500.5",
+       "column V, value 1500.5 ft/s: refused; legal: a whole number above 0"},
       {"3,15,1,30,,,X,2000", "column SOFTCAP, value 'X': not a yes/no answer"},
       {"3,15,1,30,,,,2000,7", "9 fields, the header has 8"},
       {"3,15,\"1,30,,,,2000", "broken quote"},
@@ -61,9 +68,10 @@ TEST(BadInput, EachBadRowFailsAloneAndTheOthersRun) {
     ++failed;
     EXPECT_EQ(table.At(i, "STATUS"), "failed");
     EXPECT_EQ(table.At(i, "TN"), "");
-    EXPECT_NE(table.At(i, "ERROR").find(rows[i].message), std::string::npos) << table.At(i, "ERROR");
-    const std::string line = "nbl-batch: row " + rowNumber + ", case " + std::to_string(i + 1) + ": " +
-                             table.At(i, "ERROR") + "\n";
+    EXPECT_NE(table.At(i, "ERROR").find(rows[i].message), std::string::npos)
+        << table.At(i, "ERROR");
+    const std::string line = "nbl-batch: row " + rowNumber + ", case " + std::to_string(i + 1) +
+                             ": " + table.At(i, "ERROR") + "\n";
     EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
   }
   EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')), failed);
@@ -118,12 +126,13 @@ TEST(Sweeps, ValuesTheDialogRefusesFailTheirCasesOnly) {
   EXPECT_EQ(table.At(0, "STATUS"), "ok");
   EXPECT_EQ(table.At(1, "OB"), "79.9999");  // 80 itself becomes 79.9999
   EXPECT_EQ(table.At(2, "STATUS"), "failed");
-  EXPECT_NE(run.err.find("row 0, case 3: column OB, value 90: refused"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("row 0, case 3: column OB, value 90: refused"), std::string::npos)
+      << run.err;
 }
 
 TEST(Sweeps, BadSpecificationsAreRefused) {
-  for (const char* spec : {"OB=0:10", "OB:0:10:1", "OBL=0:10:1", "OB=0:10:0", "OB=0:10:-1", "OB=a:10:1",
-                           "SOFTCAP=0:1:0.5", "OB=0:1e12:1e-3"}) {
+  for (const char* spec : {"OB=0:10", "OB:0:10:1", "OBL=0:10:1", "OB=0:10:0", "OB=0:10:-1",
+                           "OB=a:10:1", "SOFTCAP=0:1:0.5", "OB=0:1e12:1e-3"}) {
     std::string error;
     EXPECT_FALSE(ParseSweep(spec, error).has_value()) << spec;
     EXPECT_NE(error.find(spec), std::string::npos) << error;
@@ -135,10 +144,10 @@ TEST(Sweeps, BadSpecificationsAreRefused) {
 TEST(JsonTable, SameCellsAsTheCsvTable) {
   const std::string input =
       "OB,CAPPCT,CAPNUM,EDGEON,EDGEDROP,USERNBL,T,V\n"
-      "60,20,1,Y,-100,,,\n"   // no true NBL
-      "60,,,,,1000,,\n"       // outside NBL
+      "60,20,1,Y,-100,,,\n"  // no true NBL
+      "60,,,,,1000,,\n"      // outside NBL
       "30,,,,,,1,2000\n"
-      "99,,,,,,,\n";          // failed
+      "99,,,,,,,\n";  // failed
   BatchOptions json;
   json.format = TableFormat::Json;
   const BatchRun csvRun = RunBatchOn(input);
@@ -184,9 +193,9 @@ TEST(MetricUnits, TheSameRunInMetricUnits) {
   const struct {
     const char* column;
     double factor;
-  } columns[] = {{"D", 25.4},  {"T", 25.4},     {"WT", 0.45359237},       {"PENWT", 0.45359237},
-                 {"V", 0.3048}, {"TN", 0.3048},  {"NBLM79", 0.3048},       {"VR", 0.3048},
-                 {"TD", 1},     {"EX", 1},       {"KEDENS", 0.0827370898}, {"OB", 1}};
+  } columns[] = {{"D", 25.4},   {"T", 25.4},    {"WT", 0.45359237},       {"PENWT", 0.45359237},
+                 {"V", 0.3048}, {"TN", 0.3048}, {"NBLM79", 0.3048},       {"VR", 0.3048},
+                 {"TD", 1},     {"EX", 1},      {"KEDENS", 0.0827370898}, {"OB", 1}};
   for (const auto& c : columns) {
     const double expected = static_cast<double>(in.Number(0, c.column)) * c.factor;
     EXPECT_NEAR(mm.Number(0, c.column), expected, 1e-6 * expected) << c.column;
