@@ -299,7 +299,7 @@ TEST(ExtremeEntries, MixturesGiveASoundRun) {
 // caliber, the thinnest plate it is torn off on.
 TEST(ExtremeEntries, TheWidestEffectLinesFitTheScreen) {
   const std::string maxMult = Fixed(kMaxEffectsMultiplier, 3);
-  const double step = kMixtures < 1000 ? 2.5 : 0.5;
+  const double step = kMixtures < 1000 ? 5 : 0.5;  // the grids' own columns under the sanitizers
   for (double ob = 0; ob <= 80; ob += step) {
     for (const char* T : {"0.09", "0.1", "0.15"}) {  // D = 3: 0.03 to 0.05 caliber
       for (const char* capNumber : {"1", "2"}) {

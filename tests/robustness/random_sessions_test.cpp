@@ -11,7 +11,7 @@
 // replays that one session in a child process and shrinks it.
 //
 // Environment (for long local runs):
-//   NBL_ROBUST_SESSIONS  in-process sessions (default 4000, 1200 under the
+//   NBL_ROBUST_SESSIONS  in-process sessions (default 12000, 1200 under the
 //                        sanitizers), spread over the shards
 //   NBL_ROBUST_PROGRAM_SESSIONS  sessions through the program (default 300, 100)
 //   NBL_ROBUST_SEED_BASE  first seed (default 1); session i uses base + i
@@ -193,7 +193,7 @@ class RandomSessions : public testing::TestWithParam<int> {};
 TEST_P(RandomSessions, InProcess) {
   InstallSeedReporter();
   const int shard = GetParam();
-  const std::uint64_t total = EnvNumber("NBL_ROBUST_SESSIONS", NBL_SANITIZED ? 1200 : 4000);
+  const std::uint64_t total = EnvNumber("NBL_ROBUST_SESSIONS", NBL_SANITIZED ? 1200 : 12000);
   Coverage coverage;
   for (std::uint64_t i = static_cast<std::uint64_t>(shard); i < total; i += kShards) {
     const std::uint64_t seed = SeedBase() + i;
