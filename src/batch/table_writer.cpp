@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "batch/float_text.h"
+
 namespace nbl {
 
 namespace {
@@ -87,15 +89,7 @@ class NumberTexts {
   }
 
  private:
-  // Whole numbers under 10000 have no shorter form than their digits, and
-  // are written without the general conversion.
-  static char* ShortestText(float v, char* text) {
-    if (v > -10000.0f && v < 10000.0f && v == static_cast<float>(static_cast<int>(v)) &&
-        !(v == 0.0f && std::signbit(v))) {
-      return std::to_chars(text, text + kTextSize, static_cast<int>(v)).ptr;
-    }
-    return std::to_chars(text, text + kTextSize, v).ptr;
-  }
+  static char* ShortestText(float v, char* text) { return ShortestFloatText(v, text); }
 
   static constexpr std::size_t kTextSize = 24;
   struct Last {

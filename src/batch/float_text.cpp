@@ -1,0 +1,94 @@
+#include "batch/float_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace nbl {
+
+namespace {
+
+constexpr int kMaxDecimals = 4;
+constexpr double kPowersOfTen[kMaxDecimals + 1] = {1, 10, 100, 1000, 10000};
+
+// Where the decimal m / 10^k falls against the float a: strictly inside its
+// rounding interval (less than half the gap to either neighbour away, so it
+// reads back as a), exactly on an end (a tie, read back by the even
+// neighbour), or outside. All of it is exact in double: a has 24
+// significant bits and 10^k at most 14, and the gaps are powers of two.
+enum class Fit { Inside, OnEnd, Outside };
+
+Fit FitOf(double m, double scaled, double belowGap, double aboveGap, double scale) {
+  const double diff = m - scaled;
+  const double half = (diff < 0 ? belowGap : aboveGap) / 2 * scale;
+  const double distance = std::fabs(diff);
+  if (distance < half) return Fit::Inside;
+  return distance == half ? Fit::OnEnd : Fit::Outside;
+}
+
+// The gap between the float f (normal, positive) and its neighbour above,
+// and below (half as large at a power of two), from its exponent bits.
+void Gaps(float f, double& below, double& above) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  const std::uint64_t exponent = (bits >> 23) & 0xffu;
+  const std::uint64_t gapBits = (exponent - 150 + 1023) << 52;  // 2^(exponent - 127 - 23)
+  std::memcpy(&above, &gapBits, sizeof above);
+  below = (bits & 0x7fffffu) == 0 ? above / 2 : above;
+}
+
+}  // namespace
+
+char* ShortestFloatText(float v, char* out) {
+  const double a = std::fabs(static_cast<double>(v));
+  // Outside this range the general conversion is used: below it the
+  // exponent form can be shorter, above it a float has no fractional digits
+  // and its shortest form may drop digits of the whole number.
+  if (!(a >= 1.0e-3 && a < 8388608.0)) return std::to_chars(out, out + 24, v).ptr;
+  double belowGap;
+  double aboveGap;
+  Gaps(std::fabs(v), belowGap, aboveGap);
+  for (int k = 0; k <= kMaxDecimals; ++k) {
+    const double scale = kPowersOfTen[k];
+    const double scaled = a * scale;
+    const double m = std::nearbyint(scaled);
+    const Fit fit = FitOf(m, scaled, belowGap, aboveGap, scale);
+    if (fit == Fit::Outside) continue;
+    if (fit == Fit::OnEnd) break;  // ties are the general conversion's to decide
+
+    // m / 10^k is the shortest decimal (no fewer places read back) and the
+    // nearest of its length. Its digits, last first:
+    char reversed[24];
+    int n = 0;
+    for (auto d = static_cast<std::uint64_t>(m); d > 0; d /= 10) {
+      reversed[n++] = static_cast<char>('0' + d % 10);
+    }
+    int trailingZeros = 0;
+    while (trailingZeros < n && reversed[trailingZeros] == '0') ++trailingZeros;
+    // std::to_chars writes the exponent form when it is shorter than the
+    // fixed one (its exponent has two digits here).
+    const int significant = n - trailingZeros;
+    const int fixedLength = k == 0 ? n : (n > k ? n + 1 : k + 2);
+    const int scientificLength = significant + (significant > 1 ? 1 : 0) + 4;
+    if (scientificLength < fixedLength) break;
+
+    char* p = out;
+    if (v < 0) *p++ = '-';
+    if (n <= k) {
+      *p++ = '0';
+      *p++ = '.';
+      for (int i = n; i < k; ++i) *p++ = '0';
+      for (int i = n - 1; i >= 0; --i) *p++ = reversed[i];
+      return p;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+      *p++ = reversed[i];
+      if (i == k && k > 0) *p++ = '.';
+    }
+    return p;
+  }
+  return std::to_chars(out, out + 24, v).ptr;
+}
+
+}  // namespace nbl
