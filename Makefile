@@ -1,7 +1,7 @@
 # make run    builds the calculator and starts it
 # make test   builds everything and runs every test
 # make bench  builds and runs the benchmarks
-# make install  builds and installs nbl and its manual page under PREFIX
+# make install  builds and installs nbl, nbl-batch and their manual pages under PREFIX
 #               (default /usr/local), staged under DESTDIR when it is set
 BUILD ?= build
 PREFIX ?= /usr/local
