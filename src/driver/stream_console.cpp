@@ -70,7 +70,10 @@ std::string StreamConsole::ReadLine(std::string_view prompt) {
       }
       any = true;
       if (b == '\n') break;
-      line += static_cast<char>(b);
+      // A line is refused once it is longer than the limit, so only that
+      // much of it (and a trailing "\r") is kept: an endless line without a
+      // line end costs no memory.
+      if (line.size() < kMaxLine + 2) line += static_cast<char>(b);
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (EchoLines()) {

@@ -21,6 +21,16 @@ TEST(ScriptedConsole, OverlongLineBringsThePromptAgain) {
   EXPECT_EQ(con.Output(), "P: " + std::string(256, '7') + "\nP: " + longest + "\n");
 }
 
+TEST(ScriptedConsole, LineLimitCountsTheLineWithoutItsCarriageReturn) {
+  const std::string longest(255, 'x');
+  ScriptedConsole con(std::string(256, 'y') + "\r\n" + std::string(100000, 'z') + "\n" + longest +
+                      "\r\n");
+  EXPECT_EQ(con.ReadLine("P: "), longest);
+  // The endless line is refused and only its beginning is echoed.
+  EXPECT_EQ(con.Output(), "P: " + std::string(256, 'y') + "\nP: " + std::string(257, 'z') +
+                              "\nP: " + longest + "\n");
+}
+
 TEST(ScriptedConsole, CursorAndFunctionKeysAreOneKey) {
   ScriptedConsole con("\x1b[A\x1b[15~\x1bOPy\x1bx\x1b");
   EXPECT_EQ(con.PollKey(), "\x1b[A");
