@@ -1,6 +1,7 @@
 // The nbl-batch program itself: its command line, --help and exit statuses.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -21,10 +22,13 @@ struct ProgramRun {
 
 // Runs the program with `arguments` (shell words) and `input` on stdin.
 ProgramRun RunProgram(const std::string& arguments, const std::string& input = "") {
-  const std::string inputFile = testing::TempDir() + "nbl_batch_input.csv";
-  std::FILE* in = std::fopen(inputFile.c_str(), "wb");
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::fclose(in);
+  // A file of its own: the tests of this program run in parallel processes.
+  std::string inputFile = testing::TempDir() + "nbl_batch_input_XXXXXX";
+  const int fd = mkstemp(inputFile.data());
+  if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    ADD_FAILURE() << "cannot write " << inputFile;
+  }
+  if (fd >= 0) close(fd);
   const std::string command =
       std::string(NBL_BATCH_PROGRAM) + " " + arguments + " <" + inputFile + " 2>&1";
   ProgramRun run;
@@ -34,6 +38,7 @@ ProgramRun RunProgram(const std::string& arguments, const std::string& input = "
   while ((n = std::fread(block, 1, sizeof block, pipe)) > 0) run.output.append(block, n);
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::remove(inputFile.c_str());
   return run;
 }
 
@@ -105,7 +110,8 @@ TEST(BatchProgram, ExitStatuses) {
 }
 
 TEST(BatchProgram, WritesTheTableToAFile) {
-  const std::string table = testing::TempDir() + "nbl_batch_table.json";
+  const std::string table =
+      testing::TempDir() + "nbl_batch_table_" + std::to_string(getpid()) + ".json";
   const ProgramRun run = RunProgram("-f json -o " + table, "V\n2000\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "");
@@ -115,6 +121,7 @@ TEST(BatchProgram, WritesTheTableToAFile) {
   EXPECT_EQ(std::fread(text, 1, 11, f), 11u);
   std::fclose(f);
   EXPECT_EQ(std::string(text), "[\n{\"CASE\":1");
+  std::remove(table.c_str());
 }
 
 }  // namespace
