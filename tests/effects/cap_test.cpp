@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/covering.h"
-#include "effects_case.h"
+#include "common/run_records.h"
 
 namespace nbl {
 namespace {
@@ -18,8 +18,8 @@ struct CapEntries {
 
 // The records after the dialog for this cap on a plate of td calibers at ob
 // degrees, and the run's loss, covering and cap steps.
-EffectsCase RunCap(const CapEntries& e, float td, float ob, float tshatob) {
-  EffectsCase c;
+RunRecords RunCap(const CapEntries& e, float td, float ob, float tshatob) {
+  RunRecords c;
   c.in.CAPNUM = e.CAPNUM;
   c.in.CAPPCT = e.CAPPCT;
   c.in.WSPCT = e.WSPCT;
@@ -66,7 +66,7 @@ TEST(CapEffects, ShatteredCap) {
   };
   for (const ShatterCase& k : cases) {
     SCOPED_TRACE(k.what);
-    const EffectsCase c = RunCap(k.cap, k.TD, k.OB, k.TSHATOB);
+    const RunRecords c = RunCap(k.cap, k.TD, k.OB, k.TSHATOB);
     ASSERT_EQ(c.res.TD, k.TD);
     EXPECT_EQ(c.res.CAPSHATTERED, k.CAPSHATTERED);
     EXPECT_EQ(c.res.PENWT, k.PENWT);
@@ -100,7 +100,7 @@ TEST(CapEffects, IntactCapWindowAndDecapping) {
   };
   for (const IntactCase& k : cases) {
     SCOPED_TRACE(k.what);
-    const EffectsCase c = RunCap(k.cap, k.TD, k.OB, 0.66f);
+    const RunRecords c = RunCap(k.cap, k.TD, k.OB, 0.66f);
     EXPECT_EQ(c.res.CAPSHATTERED, 0.0f);
     EXPECT_EQ(c.res.PENWT, 15.0f);  // the cap goes through with the shot
     EXPECT_NEAR(c.res.CAPEFF, k.CAPEFF, 1e-6);
@@ -108,7 +108,7 @@ TEST(CapEffects, IntactCapWindowAndDecapping) {
 }
 
 TEST(CapEffects, NoCapRestoresTheCapDefaults) {
-  EffectsCase c;
+  RunRecords c;
   c.Plate(1, 30);
   c.in.SOFTCAP = 1;
   c.in.CAPNUM = 2;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "effects_case.h"
+#include "common/run_records.h"
 
 namespace nbl {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 constexpr double kTol = 2e-6;
 
 TEST(CoveringEffects, NoCoveringLeavesEverythingBare) {
-  EffectsCase c;
+  RunRecords c;
   c.Plate(1.0f, 32.5f);
   AssessCoveringLoss(c.in, c.res);
   EXPECT_EQ(ComputeCoveringEffects(c.in, c.tables, c.res), CoveringOutcome::Ordinary);
@@ -52,7 +52,7 @@ TEST(CoveringEffects, HoodAlone) {
   };
   for (const HoodCase& k : cases) {
     SCOPED_TRACE(k.what);
-    EffectsCase c;
+    RunRecords c;
     c.in.HOODPCT = k.HOODPCT;
     c.Plate(k.TD, k.OB);
     ASSERT_EQ(c.res.TD, k.TD);
@@ -91,7 +91,7 @@ TEST(CoveringEffects, WindscreenOnThinPlates) {
   };
   for (const WindscreenCase& k : cases) {
     SCOPED_TRACE(k.what);
-    EffectsCase c;
+    RunRecords c;
     c.in.WSPCT = 5.1f;
     c.in.WSMULT = k.WSMULT;
     c.Plate(k.TD, k.OB);
@@ -105,7 +105,7 @@ TEST(CoveringEffects, WindscreenOnThinPlates) {
 }
 
 TEST(CoveringEffects, UndamagedWindscreenClearsEveryEffect) {
-  EffectsCase c;
+  RunRecords c;
   c.in.WSPCT = 5.1f;
   c.in.HOODPCT = 5.2f;
   c.Plate(0.029f, 30);
@@ -145,7 +145,7 @@ TEST(CoveringLoss, PenetratorWeight) {
   };
   for (const Loss& k : cases) {
     SCOPED_TRACE(k.what);
-    EffectsCase c;
+    RunRecords c;
     c.in.WT = k.WT;
     c.in.HOODPCT = k.HOODPCT;
     c.in.WSPCT = k.WSPCT;

@@ -7,13 +7,13 @@
 
 #include <cmath>
 
-#include "outcome_case.h"
+#include "common/run_records.h"
 
 namespace nbl {
 namespace {
 
 TEST(KeDensity, WorkedExample) {
-  OutcomeCase c;
+  RunRecords c;
   c.Plate(1, 60);  // D 3, T 3, WT 15
   c.res.TNRAW = 1000;
   ComputeKeDensity(c.in, c.res);
@@ -32,7 +32,7 @@ TEST(EnergyNbl, FactorFallsWithObliquity) {
   const Case cases[] = {{50, 0.9935}, {60, 0.9366}, {70, 0.8097}, {79.9999f, 0.5897}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.OB);
-    OutcomeCase c;
+    RunRecords c;
     c.Plate(1, k.OB);
     c.res.TNRAW = 1000;
     c.res.TN = 1000;
@@ -47,7 +47,7 @@ TEST(EnergyNbl, FactorFallsWithObliquity) {
 TEST(EnergyNbl, OnlyForTheM79ModelNoseFirstAbove45) {
   for (int mode : {0, 1}) {
     SCOPED_TRACE(mode);
-    OutcomeCase c;
+    RunRecords c;
     c.Plate(1, 70);
     c.res.TNRAW = 999.7f;
     c.res.TN = 1000;
@@ -77,7 +77,7 @@ TEST(ExitAngle, WorkedExamples) {
   };
   for (const ExitCase& k : cases) {
     SCOPED_TRACE(k.what);
-    OutcomeCase c;
+    RunRecords c;
     c.Plate(1, k.OB);
     c.in.V = k.V;
     c.res.ENBLRAW = k.ENBLRAW;
@@ -88,7 +88,7 @@ TEST(ExitAngle, WorkedExamples) {
 }
 
 TEST(ExitAngle, NormalImpactLimit) {
-  OutcomeCase c;
+  RunRecords c;
   c.Plate(1, 0.005f);
   c.in.V = 2000;
   c.res.ENBLRAW = 1000;
@@ -106,7 +106,7 @@ TEST(ExitAngle, NormalImpactLimit) {
 
 TEST(ExitAngle, SquareRootArgumentNeverNegative) {
   // At 45 degrees and x = 1, 1 - 4q^2 is 0 in exact arithmetic.
-  OutcomeCase c;
+  RunRecords c;
   c.Plate(1, 45);
   c.in.V = 1000;
   c.res.ENBLRAW = 1000;
@@ -138,7 +138,7 @@ TEST(RemainingVelocity, FromTheNblUsed) {
   };
   for (const VelocityCase& k : cases) {
     SCOPED_TRACE(k.what);
-    OutcomeCase c;
+    RunRecords c;
     c.Plate(1, k.OB);
     c.in.V = k.V;
     c.res.TNRAW = k.TNRAW;
@@ -152,7 +152,7 @@ TEST(RemainingVelocity, FromTheNblUsed) {
 }
 
 TEST(RemainingVelocity, SlightlyAboveTheNblTurnsTheShotLess) {
-  OutcomeCase c;
+  RunRecords c;
   c.Plate(1, 30);
   c.in.V = 1000;
   c.res.TNRAW = 999.7f;

@@ -8,12 +8,12 @@
 #include <cmath>
 
 #include "effects/covering.h"
-#include "outcome_case.h"
+#include "common/run_records.h"
 
 namespace nbl {
 namespace {
 
-void RunWhole(OutcomeCase& c) {
+void RunWhole(RunRecords& c) {
   AssessCoveringLoss(c.in, c.res);
   ComputeRun(c.in, c.tables, c.res);
 }
@@ -30,7 +30,7 @@ bool ExitResultsCleared(const RunResults& r) {
 }
 
 TEST(RunComputation, BelowTheTrueNblNothingExits) {
-  OutcomeCase c;  // the start-up case: TN 1583 above V 1500
+  RunRecords c;  // the start-up case: TN 1583 above V 1500
   c.Plate(1, 0);
   Stale(c.res);
   RunWhole(c);
@@ -44,7 +44,7 @@ TEST(RunComputation, BelowTheTrueNblNothingExits) {
 }
 
 TEST(RunComputation, LowObliquityPenetrationExitsFromTnraw) {
-  OutcomeCase c;
+  RunRecords c;
   c.Plate(1, 0);
   c.in.V = 2000;
   RunWhole(c);
@@ -55,7 +55,7 @@ TEST(RunComputation, LowObliquityPenetrationExitsFromTnraw) {
 }
 
 TEST(RunComputation, BaseFirstBandHasNoEnergyNblNorExit) {
-  OutcomeCase c;
+  RunRecords c;
   c.Plate(0.1f, 70);
   RunWhole(c);
   ASSERT_GT(c.res.NF, c.res.TN);
@@ -69,7 +69,7 @@ TEST(RunComputation, BaseFirstBandHasNoEnergyNblNorExit) {
 }
 
 TEST(RunComputation, HighObliquityNoseFirstUsesTheEnergyNbl) {
-  OutcomeCase c;
+  RunRecords c;
   c.Plate(0.5f, 60);  // outside the base-first region: mode -1
   c.in.V = 1000;
   RunWhole(c);
@@ -91,7 +91,7 @@ TEST(RunComputation, HighObliquityNoseFirstUsesTheEnergyNbl) {
 }
 
 TEST(RunComputation, OutsideNblKeepsModeZeroAndExitsFromTnraw) {
-  OutcomeCase c;
+  RunRecords c;
   c.Plate(0.1f, 70);
   c.in.USERNBL = 1000;
   c.in.V = 1100;
@@ -105,7 +105,7 @@ TEST(RunComputation, OutsideNblKeepsModeZeroAndExitsFromTnraw) {
 }
 
 TEST(RunComputation, UndamagedWindscreenSkipsTheCapStep) {
-  OutcomeCase c;
+  RunRecords c;
   c.in.WSPCT = 5.1f;
   c.in.CAPPCT = 20;
   c.in.CAPNUM = 1;
@@ -147,7 +147,7 @@ TEST(RunComputation, TrueNblNotPositiveGivesTheSafeOutcome) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    OutcomeCase c;
+    RunRecords c;
     c.in.CAPPCT = 20;
     c.in.CAPNUM = 1;
     c.in.EDGEON = 1;
@@ -174,7 +174,7 @@ TEST(RunComputation, TrueNblNotPositiveGivesTheSafeOutcome) {
 }
 
 TEST(RunComputation, ModestEdgeDropStaysDefined) {
-  OutcomeCase c;
+  RunRecords c;
   c.in.CAPPCT = 20;
   c.in.CAPNUM = 1;
   c.in.EDGEDROP = -99;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "outcome_case.h"
+#include "common/run_records.h"
 
 namespace nbl {
 namespace {
@@ -27,7 +27,7 @@ TEST(TrueNbl, CoveringFactorScalesTheBareNosedNbl) {
   };
   for (const FactorCase& k : cases) {
     SCOPED_TRACE(k.what);
-    OutcomeCase c;
+    RunRecords c;
     c.in.USERNBL = k.USERNBL;
     c.in.EDGEDROP = k.EDGEDROP;
     c.res.NBLM79 = k.NBLM79;
@@ -54,7 +54,7 @@ TEST(TrueNbl, NoPositiveTrueNblIsUndefined) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    OutcomeCase c;
+    RunRecords c;
     c.in.USERNBL = k.USERNBL;
     c.in.EDGEDROP = k.EDGEDROP;
     c.res.NBLM79 = 1000;
@@ -89,7 +89,7 @@ TEST(NoseFirstNbl, BaseFirstRegionBoundaries) {
   };
   for (const RegionCase& k : cases) {
     SCOPED_TRACE(k.what);
-    OutcomeCase c;
+    RunRecords c;
     c.Plate(k.TD, k.OB);
     ASSERT_EQ(c.res.TDRAW, k.TD);
     ComputeBaselineNbl(c.in, c.tables, c.res);
@@ -110,7 +110,7 @@ TEST(NoseFirstNbl, BaseFirstRegionBoundaries) {
 // In the region (0.1 caliber at 70 degrees): the mode and the verdict by
 // the striking velocity against TN and NF.
 TEST(Verdict, InsideTheBaseFirstRegion) {
-  OutcomeCase c;
+  RunRecords c;
   c.Plate(0.1f, 70);
   ComputeBaselineNbl(c.in, c.tables, c.res);
   ComputeTrueNbl(c.in, c.res);
@@ -141,7 +141,7 @@ TEST(Verdict, InsideTheBaseFirstRegion) {
 }
 
 TEST(Verdict, OutsideNblIsNeverBaseFirst) {
-  OutcomeCase c;
+  RunRecords c;
   c.Plate(0.1f, 70);
   c.in.USERNBL = 1000;
   c.res.NF = 1234;  // not computed with an outside NBL
@@ -164,7 +164,7 @@ TEST(Verdict, LargestStrikingVelocity) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.TN);
-    OutcomeCase c;
+    RunRecords c;
     c.res.TN = k.TN;
     c.res.NF = k.TN;
     c.in.V = k.V;

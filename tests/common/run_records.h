@@ -1,4 +1,5 @@
-// A run's records as the entry dialog leaves them, for the outcome tests.
+// A run's records as the entry dialog leaves them, for the tests of the
+// computation: the start-up values, the tables, and a plate at an obliquity.
 #pragma once
 
 #include "driver/numeric.h"
@@ -9,13 +10,13 @@
 
 namespace nbl {
 
-struct OutcomeCase {
+struct RunRecords {
   RunInputs in;
   RunResults res;
   ModelTables tables;
 
   // Start-up values: 3-inch, 15-pound shot, no coverings.
-  OutcomeCase() {
+  RunRecords() {
     SetDefaults(in, res);
     LoadModelTables(tables);
   }
