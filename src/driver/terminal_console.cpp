@@ -158,9 +158,10 @@ void TerminalConsole::BeginKeyRead() {
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 }
 
-void TerminalConsole::EndKeyRead() {
-  if (g_saved.haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.modes);
-}
+// The terminal stays in key mode after a key read, so that keys typed while
+// the program prints are not echoed either; a line read switches to the
+// canonical mode, and every way out restores the modes of the start.
+void TerminalConsole::EndKeyRead() {}
 
 void TerminalConsole::BeginLineRead() {
   Flush();
