@@ -18,7 +18,7 @@ int StreamConsole::Next(int timeoutMs) {
 // A cursor or function key is one key, consumed whole: ESC '[' parameter
 // bytes 0x20-0x3F up to a final byte 0x40-0x7E, or ESC 'O' and one byte. ESC
 // followed by anything else is a lone ESC; the byte after it is a key of its
-// own.
+// own, as is a byte that breaks off an ESC '[' sequence.
 std::string StreamConsole::DecodeKey(int first) {
   std::string key(1, static_cast<char>(first));
   if (first != kEsc) return key;
@@ -37,8 +37,13 @@ std::string StreamConsole::DecodeKey(int first) {
   for (;;) {
     const int b = Next(EscapeTimeoutMs());
     if (b < 0) return key;
+    if (b < 0x20 || b > 0x7E) {
+      // Not part of a sequence: the key ends here and the byte is read next.
+      pushedBack_ = b;
+      return key;
+    }
     key += static_cast<char>(b);
-    if (b < 0x20 || b > 0x3F) return key;  // the final byte ends the sequence
+    if (b >= 0x40) return key;  // the final byte ends the sequence
   }
 }
 

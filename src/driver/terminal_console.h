@@ -52,7 +52,10 @@ class TerminalConsole : public StreamConsole {
   void EndKeyRead() override;
   void BeginLineRead() override;
   bool EchoLines() const override { return !inputIsTerminal_; }
-  int EscapeTimeoutMs() const override { return inputIsTerminal_ ? 50 : 0; }
+  // A terminal sends a key's bytes together, so a lone ESC is told by the
+  // pause after it; from a pipe the rest of a sequence may come later, and
+  // is waited for (end of input still ends the wait).
+  int EscapeTimeoutMs() const override { return inputIsTerminal_ ? 50 : -1; }
 
  private:
   FdInput input_;

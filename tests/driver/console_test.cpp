@@ -44,6 +44,15 @@ TEST(ScriptedConsole, CursorAndFunctionKeysAreOneKey) {
   EXPECT_EQ(con.Output(), "");  // keys are never echoed
 }
 
+TEST(ScriptedConsole, AByteThatBreaksOffASequenceIsReadNext) {
+  ScriptedConsole con("\x1b[1\x01\x1b[\nabc\n");
+  EXPECT_EQ(con.PollKey(), "\x1b[1");
+  EXPECT_EQ(con.PollKey(), "\x01");
+  EXPECT_EQ(con.PollKey(), "\x1b[");
+  EXPECT_EQ(con.ReadLine("P: "), "");  // the line end was not swallowed
+  EXPECT_EQ(con.ReadLine("P: "), "abc");
+}
+
 TEST(ScriptedConsole, NumbersPrintWithTheirBlanks) {
   ScriptedConsole con("");
   con.PrintText("Projectile Diameter Used is", false);
