@@ -44,6 +44,24 @@ TEST(EnergyNbl, FactorFallsWithObliquity) {
   }
 }
 
+// Unlike V/TN and NF/TN, the energy ratio is rounded from the extended
+// quotient, which is not stored: over these obliquities some ratios come out
+// differently from a stored quotient (497 / 800 gives 0.6213, not 0.6212).
+TEST(EnergyNbl, RatioRoundedFromTheUnstoredQuotient) {
+  int differing = 0;
+  for (int tenths = 460; tenths < 800; ++tenths) {
+    RunRecords c;
+    c.Plate(1, static_cast<float>(tenths) / 10);
+    c.res.TNRAW = 800;
+    c.res.TN = 800;
+    c.res.PENMODE = -2;
+    ComputeEnergyNbl(c.in, c.res);
+    EXPECT_EQ(c.res.ENBLTN, round4(static_cast<ext>(c.res.ENBL) / c.res.TN)) << c.in.OB;
+    if (c.res.ENBLTN != round4(Store(static_cast<ext>(c.res.ENBL) / c.res.TN))) ++differing;
+  }
+  EXPECT_GT(differing, 0);
+}
+
 TEST(EnergyNbl, OnlyForTheM79ModelNoseFirstAbove45) {
   for (int mode : {0, 1}) {
     SCOPED_TRACE(mode);

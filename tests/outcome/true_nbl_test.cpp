@@ -140,6 +140,23 @@ TEST(Verdict, InsideTheBaseFirstRegion) {
   }
 }
 
+// Both ratios are formed from the whole numbers and stored before they are
+// rounded: stored, 1240 / 501 rounds to 2.4751 and 547 / 519 to 1.054; from
+// the extended quotients they would give 2.475 and 1.0539.
+TEST(Verdict, RatiosAreRoundedFromTheStoredQuotients) {
+  RunRecords c;
+  c.Plate(1, 70);
+  c.res.TN = 501;
+  c.res.NF = 547;
+  c.in.V = 1240;
+  c.res.PENMODE = -2;
+  DecideVerdict(c.in, c.res);
+  EXPECT_EQ(c.res.VTN, 2.4751f);
+  c.res.TN = 519;
+  DecideVerdict(c.in, c.res);
+  EXPECT_EQ(c.res.NFTN, 1.054f);
+}
+
 TEST(Verdict, OutsideNblIsNeverBaseFirst) {
   RunRecords c;
   c.Plate(0.1f, 70);
