@@ -16,8 +16,8 @@ namespace {
 void BM_SweepMillionCasesCsv(benchmark::State& state) {
   BatchOptions options;
   std::string error;
-  for (const char* spec : {"T=0.01:10:0.01", "OB=0:79.92:0.08"}) {
-    const std::optional<Sweep> sweep = ParseSweep(spec, error);
+  for (const char* definition : {"T=0.01:10:0.01", "OB=0:79.92:0.08"}) {
+    const std::optional<Sweep> sweep = ParseSweep(definition, error);
     if (!sweep) {
       state.SkipWithError(error.c_str());
       return;

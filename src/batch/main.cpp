@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   std::string inputPath = "-";
   std::string outputPath;
   std::string format = "csv";
-  std::vector<std::string> sweepSpecs;
+  std::vector<std::string> sweepDefinitions;
   std::string solve;
   std::string units = "imperial";
   app.add_option("INPUT", inputPath, "CSV file of cases; - (the default) reads standard input");
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"csv", "json"}))
       ->option_text("csv|json");
   app.add_option(
-         "-s,--sweep", sweepSpecs,
+         "-s,--sweep", sweepDefinitions,
          "expand every case over the values FROM, FROM+STEP, ... TO of the input column NAME; "
          "repeatable: a grid, the first sweep varying slowest")
       ->allow_extra_args(false)
@@ -76,22 +76,22 @@ int main(int argc, char** argv) {
   options.format = format == "json" ? nbl::TableFormat::Json : nbl::TableFormat::Csv;
   options.units = units == "metric" ? nbl::Units::Metric : nbl::Units::Imperial;
   options.solveThickness = solve == "T";
-  for (const std::string& spec : sweepSpecs) {
+  for (const std::string& definition : sweepDefinitions) {
     std::string error;
-    const std::optional<nbl::Sweep> sweep = nbl::ParseSweep(spec, error);
+    const std::optional<nbl::Sweep> sweep = nbl::ParseSweep(definition, error);
     if (!sweep) {
       std::fprintf(stderr, "nbl-batch: %s\n", error.c_str());
       return nbl::kExitUsage;
     }
     for (const nbl::Sweep& other : options.sweeps) {
       if (other.column == sweep->column) {
-        std::fprintf(stderr, "nbl-batch: --sweep %s: that column is swept twice\n", spec.c_str());
+        std::fprintf(stderr, "nbl-batch: --sweep %s: that column is swept twice\n", definition.c_str());
         return nbl::kExitUsage;
       }
     }
-    if (options.solveThickness && spec.rfind("T=", 0) == 0) {
+    if (options.solveThickness && definition.rfind("T=", 0) == 0) {
       std::fprintf(stderr, "nbl-batch: --sweep %s: the thickness is what --solve T finds\n",
-                   spec.c_str());
+                   definition.c_str());
       return nbl::kExitUsage;
     }
     options.sweeps.push_back(*sweep);

@@ -15,23 +15,23 @@ constexpr double kMaxSweepValues = 1.0e9;
 
 }  // namespace
 
-std::optional<Sweep> ParseSweep(std::string_view spec, std::string& error) {
-  const std::string text(spec);
-  const std::size_t eq = spec.find('=');
-  const std::size_t colon1 = eq == std::string_view::npos ? eq : spec.find(':', eq + 1);
-  const std::size_t colon2 = colon1 == std::string_view::npos ? colon1 : spec.find(':', colon1 + 1);
-  if (colon2 == std::string_view::npos || spec.find(':', colon2 + 1) != std::string_view::npos) {
+std::optional<Sweep> ParseSweep(std::string_view definition, std::string& error) {
+  const std::string text(definition);
+  const std::size_t eq = definition.find('=');
+  const std::size_t colon1 = eq == std::string_view::npos ? eq : definition.find(':', eq + 1);
+  const std::size_t colon2 = colon1 == std::string_view::npos ? colon1 : definition.find(':', colon1 + 1);
+  if (colon2 == std::string_view::npos || definition.find(':', colon2 + 1) != std::string_view::npos) {
     error = "--sweep " + text + ": expected NAME=FROM:TO:STEP";
     return std::nullopt;
   }
-  const std::optional<std::size_t> column = FindInputColumn(spec.substr(0, eq));
+  const std::optional<std::size_t> column = FindInputColumn(definition.substr(0, eq));
   if (!column) {
-    error = "--sweep " + text + ": no input column named '" + std::string(spec.substr(0, eq)) + "'";
+    error = "--sweep " + text + ": no input column named '" + std::string(definition.substr(0, eq)) + "'";
     return std::nullopt;
   }
-  const std::optional<double> from = ParseNumberText(spec.substr(eq + 1, colon1 - eq - 1));
-  const std::optional<double> to = ParseNumberText(spec.substr(colon1 + 1, colon2 - colon1 - 1));
-  const std::optional<double> step = ParseNumberText(spec.substr(colon2 + 1));
+  const std::optional<double> from = ParseNumberText(definition.substr(eq + 1, colon1 - eq - 1));
+  const std::optional<double> to = ParseNumberText(definition.substr(colon1 + 1, colon2 - colon1 - 1));
+  const std::optional<double> step = ParseNumberText(definition.substr(colon2 + 1));
   if (!from || !to || !step) {
     error = "--sweep " + text + ": FROM, TO and STEP must be numbers";
     return std::nullopt;

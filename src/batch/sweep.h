@@ -26,7 +26,7 @@ struct Sweep {
 // Parses one NAME=FROM:TO:STEP. On failure returns none and sets `error`.
 // STEP must not be 0 and must lead from FROM towards TO; a yes/no column
 // takes only the values 0 and 1.
-std::optional<Sweep> ParseSweep(std::string_view spec, std::string& error);
+std::optional<Sweep> ParseSweep(std::string_view definition, std::string& error);
 
 // The number of grid points of the sweeps (1 without sweeps); none when it
 // exceeds `limit`.

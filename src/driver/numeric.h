@@ -33,6 +33,7 @@ inline float RoundScaled(ext v, ext scale) {
   const float s = Store(v * scale + 0.5L);
   return Store(static_cast<ext>(INT(s)) / scale);
 }
+inline float round1(ext v) { return RoundScaled(v, 10.0f); }
 inline float round2(ext v) { return RoundScaled(v, 100.0f); }
 inline float round3(ext v) { return RoundScaled(v, 1000.0f); }
 inline float round4(ext v) { return RoundScaled(v, 10000.0f); }

@@ -1,4 +1,4 @@
-// Extended-precision power, logarithm, sine and cosine for the baseline
+// Extended-precision power, logarithm, sine, cosine and arc tangent for the
 // model.
 //
 // The model evaluates every formula in long double and stores the result as
@@ -77,6 +77,17 @@ inline ext Cos(ext x) {
   return r;
 #else
   return std::cos(x);
+#endif
+}
+
+// Arc tangent in radians.
+inline ext Atan(ext z) {
+#if NBL_X87_MATH
+  ext r;
+  __asm__("fpatan" : "=t"(r) : "0"(1.0L), "u"(z) : "st(1)");
+  return r;
+#else
+  return std::atan(z);
 #endif
 }
 

@@ -11,19 +11,6 @@ namespace nbl {
 
 namespace {
 
-// Arc tangent in radians, extended precision. On x87 the FPU's own
-// instruction (accurate in the 64-bit mantissa, several times faster than
-// the C library's long double atan); elsewhere the C library.
-inline ext Atan(ext z) {
-#if NBL_X87_MATH
-  ext r;
-  __asm__("fpatan" : "=t"(r) : "0"(1.0L), "u"(z) : "st(1)");
-  return r;
-#else
-  return std::atan(z);
-#endif
-}
-
 // 1/64.372: foot-pounds from pounds and (ft/s)^2 with 2g = 64.372 ft/s^2,
 // held as the float nearest to the quotient.
 constexpr float kEnergyConstant = static_cast<float>(1.0L / 64.372L);
@@ -33,12 +20,6 @@ constexpr float kDegreesPerRadian = 57.29578f;
 // v ^ 2. The square of a float is exact in extended precision, so this is
 // the power operation's result for the exponent 2.
 ext Square(ext v) { return v * v; }
-
-// INT(10 x v + 0.5) / 10 with 10 x v + 0.5 stored first: 1 decimal.
-float round1(ext v) {
-  const float s = Store(v * 10.0f + 0.5f);
-  return Store(static_cast<ext>(INT(s)) / 10.0f);
-}
 
 }  // namespace
 

@@ -26,12 +26,12 @@ BatchRun RunBatchOn(const std::string& input, const BatchOptions& options) {
   return run;
 }
 
-BatchOptions WithSweeps(const std::vector<std::string>& specs) {
+BatchOptions WithSweeps(const std::vector<std::string>& definitions) {
   BatchOptions options;
-  for (const std::string& spec : specs) {
+  for (const std::string& definition : definitions) {
     std::string error;
-    const std::optional<Sweep> sweep = ParseSweep(spec, error);
-    EXPECT_TRUE(sweep.has_value()) << spec << ": " << error;
+    const std::optional<Sweep> sweep = ParseSweep(definition, error);
+    EXPECT_TRUE(sweep.has_value()) << definition << ": " << error;
     if (sweep) options.sweeps.push_back(*sweep);
   }
   return options;

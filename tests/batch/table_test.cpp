@@ -131,11 +131,11 @@ TEST(Sweeps, ValuesTheDialogRefusesFailTheirCasesOnly) {
 }
 
 TEST(Sweeps, BadSpecificationsAreRefused) {
-  for (const char* spec : {"OB=0:10", "OB:0:10:1", "OBL=0:10:1", "OB=0:10:0", "OB=0:10:-1",
+  for (const char* definition : {"OB=0:10", "OB:0:10:1", "OBL=0:10:1", "OB=0:10:0", "OB=0:10:-1",
                            "OB=a:10:1", "SOFTCAP=0:1:0.5", "OB=0:1e12:1e-3"}) {
     std::string error;
-    EXPECT_FALSE(ParseSweep(spec, error).has_value()) << spec;
-    EXPECT_NE(error.find(spec), std::string::npos) << error;
+    EXPECT_FALSE(ParseSweep(definition, error).has_value()) << definition;
+    EXPECT_NE(error.find(definition), std::string::npos) << error;
   }
 }
 
