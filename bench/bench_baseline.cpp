@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 #include "model/baseline.h"
 #include "model/model_tables.h"
 

@@ -6,10 +6,10 @@
 
 #include <array>
 
-#include "driver/numeric.h"
-#include "driver/run_results.h"
+#include "numeric/numeric.h"
+#include "records/run_results.h"
 #include "effects/covering.h"
-#include "entry/run_inputs.h"
+#include "records/run_inputs.h"
 #include "model/baseline.h"
 #include "model/model_tables.h"
 #include "outcome/run_computation.h"

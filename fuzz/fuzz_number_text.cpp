@@ -21,7 +21,7 @@
 #include <regex>
 #include <string>
 
-#include "driver/number_text.h"
+#include "numeric/number_text.h"
 
 namespace {
 

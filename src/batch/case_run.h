@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
-#include "report/report_figures.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
+#include "outcome/run_figures.h"
 
 namespace nbl {
 

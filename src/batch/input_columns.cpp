@@ -1,6 +1,6 @@
 #include "batch/input_columns.h"
 
-#include "driver/run_results.h"
+#include "records/run_results.h"
 
 namespace nbl {
 

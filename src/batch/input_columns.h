@@ -10,7 +10,7 @@
 #include "batch/units.h"
 #include "entry/number_prompt.h"
 #include "entry/prompts.h"
-#include "entry/run_inputs.h"
+#include "records/run_inputs.h"
 
 namespace nbl {
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "driver/numeric.h"
+#include "numeric/numeric.h"
 #include "effects/weight.h"
 
 namespace nbl {

@@ -1,7 +1,7 @@
 // Penetrator weight after coverings are lost on the plate face.
 #pragma once
 
-#include "driver/numeric.h"
+#include "numeric/numeric.h"
 
 namespace nbl {
 

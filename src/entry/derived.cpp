@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "driver/numeric.h"
-#include "entry/run_inputs.h"
+#include "numeric/numeric.h"
+#include "records/run_inputs.h"
 
 namespace nbl {
 

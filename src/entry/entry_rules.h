@@ -7,8 +7,8 @@
 // Each rule reads and writes the two records; none prints.
 #pragma once
 
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 
 namespace nbl {
 

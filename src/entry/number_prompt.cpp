@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "driver/number_text.h"
-#include "driver/numeric.h"
+#include "numeric/number_text.h"
+#include "numeric/numeric.h"
 #include "entry/entry_limits.h"
 
 namespace nbl {

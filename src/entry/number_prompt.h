@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry/run_inputs.h"
+#include "records/run_inputs.h"
 
 namespace nbl {
 

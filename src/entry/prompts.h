@@ -6,7 +6,7 @@
 #include "entry/number_prompt.h"
 #include "entry/derived.h"
 #include "entry/entry_limits.h"
-#include "entry/run_inputs.h"
+#include "records/run_inputs.h"
 
 namespace nbl {
 

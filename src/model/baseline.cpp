@@ -8,8 +8,8 @@
 // unless noted.
 #include "model/baseline.h"
 
-#include "driver/numeric.h"
-#include "model/ext_math.h"
+#include "numeric/numeric.h"
+#include "numeric/ext_math.h"
 
 namespace nbl {
 

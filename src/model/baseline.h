@@ -2,8 +2,8 @@
 // plate and obliquity.
 #pragma once
 
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 #include "model/model_tables.h"
 
 namespace nbl {

@@ -2,9 +2,9 @@
 // the weight and the obliquity are settled.
 #include <cmath>
 
-#include "driver/numeric.h"
+#include "numeric/numeric.h"
 #include "model/baseline.h"
-#include "model/ext_math.h"
+#include "numeric/ext_math.h"
 
 namespace nbl {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "driver/numeric.h"
-#include "model/ext_math.h"
+#include "numeric/numeric.h"
+#include "numeric/ext_math.h"
 
 namespace nbl {
 

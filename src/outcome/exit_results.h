@@ -5,8 +5,8 @@
 // and ENBL = TN.
 #pragma once
 
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 
 namespace nbl {
 

@@ -17,8 +17,8 @@
 //   verdict: NoCompletePenetration.
 #pragma once
 
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 #include "model/model_tables.h"
 
 namespace nbl {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "driver/numeric.h"
+#include "numeric/numeric.h"
 
 namespace nbl {
 

@@ -1,8 +1,8 @@
 // True NBL, nose-first NBL, penetration mode and verdict.
 #pragma once
 
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 #include "model/model_tables.h"
 
 namespace nbl {

@@ -1,6 +1,6 @@
 #include "report/report.h"
 
-#include "driver/numeric.h"
+#include "numeric/numeric.h"
 #include "report/report_blocks.h"
 
 namespace nbl {

@@ -1,9 +1,9 @@
 // The printed report of one run.
 #pragma once
 
-#include "driver/console.h"
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "console/console.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 
 namespace nbl {
 

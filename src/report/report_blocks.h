@@ -2,9 +2,9 @@
 // Internal to the report; PrintReport calls them in turn.
 #pragma once
 
-#include "driver/console.h"
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "console/console.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 
 namespace nbl {
 

@@ -1,8 +1,8 @@
 // Report lines of the nose coverings: what is lost on the plate face, the
 // weights, the decapping thickness and each covering's entries and fate.
-#include "driver/numeric.h"
+#include "numeric/numeric.h"
 #include "report/report_blocks.h"
-#include "report/report_figures.h"
+#include "outcome/run_figures.h"
 
 namespace nbl {
 

@@ -1,7 +1,7 @@
 // Report lines of the ballistic limits and of the covering effects.
-#include "driver/numeric.h"
+#include "numeric/numeric.h"
 #include "report/report_blocks.h"
-#include "report/report_figures.h"
+#include "outcome/run_figures.h"
 
 namespace nbl {
 

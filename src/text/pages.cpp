@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "text/page_print.h"
+#include "console/page_print.h"
 #include "text/pages.h"
 
 namespace nbl {

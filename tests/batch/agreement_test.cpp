@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "batch_harness.h"
-#include "driver/number_text.h"
-#include "driver/numeric.h"
-#include "driver/program.h"
-#include "driver/scripted_console.h"
+#include "numeric/number_text.h"
+#include "numeric/numeric.h"
+#include "program/program.h"
+#include "console/scripted_console.h"
 
 namespace nbl::test {
 namespace {

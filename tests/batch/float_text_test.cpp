@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "driver/numeric.h"
+#include "numeric/numeric.h"
 
 namespace nbl::test {
 namespace {

@@ -2,9 +2,9 @@
 // computation: the start-up values, the tables, and a plate at an obliquity.
 #pragma once
 
-#include "driver/numeric.h"
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "numeric/numeric.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 #include "model/baseline.h"
 #include "model/model_tables.h"
 

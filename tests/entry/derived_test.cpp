@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "driver/numeric.h"
-#include "driver/run_results.h"
+#include "numeric/numeric.h"
+#include "records/run_results.h"
 #include "entry/entry_limits.h"
-#include "entry/run_inputs.h"
+#include "records/run_inputs.h"
 #include "model/baseline.h"
 
 namespace nbl {

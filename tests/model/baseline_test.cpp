@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "driver/numeric.h"
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "numeric/numeric.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 #include "model/baseline.h"
 #include "model/model_tables.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/scripted_console.h"
+#include "console/scripted_console.h"
 #include "report/report.h"
 
 namespace nbl::test {

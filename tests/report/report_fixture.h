@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_results.h"
-#include "entry/run_inputs.h"
+#include "records/run_results.h"
+#include "records/run_inputs.h"
 
 namespace nbl::test {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "report/report_figures.h"
+#include "outcome/run_figures.h"
 #include "report_fixture.h"
 
 namespace nbl::test {

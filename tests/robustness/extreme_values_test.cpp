@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/scripted_console.h"
-#include "entry/ask_number.h"
+#include "console/scripted_console.h"
+#include "dialog/ask_number.h"
 #include "entry/entry_limits.h"
 #include "entry/prompts.h"
 #include "random_input.h"

@@ -8,7 +8,7 @@
 #include <exception>
 #include <iterator>
 
-#include "driver/program.h"
+#include "program/program.h"
 #include "entry/entry_limits.h"
 #include "entry/prompts.h"
 #include "model/model_tables.h"

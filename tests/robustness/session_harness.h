@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/console.h"
-#include "driver/run_results.h"
-#include "driver/scripted_console.h"
-#include "driver/stream_console.h"
-#include "entry/run_inputs.h"
+#include "console/console.h"
+#include "records/run_results.h"
+#include "console/scripted_console.h"
+#include "console/stream_console.h"
+#include "records/run_inputs.h"
 
 namespace nbl::robust {
 

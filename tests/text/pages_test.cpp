@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/scripted_console.h"
+#include "console/scripted_console.h"
+#include "dialog/notes.h"
 #include "text/pages.h"
 
 namespace nbl {

@@ -1,0 +1,21 @@
+#include "console/keys.h"
+
+namespace nbl {
+
+int ReadYesNo(Console& con) {
+  for (;;) {
+    const std::string key = con.PollKey();
+    if (key == "Y" || key == "y") {
+      con.PrintLine("Yes");
+      return 1;
+    }
+    if (key == "N" || key == "n") {
+      con.PrintLine("No");
+      return 0;
+    }
+  }
+}
+
+void WaitForKey(Console& con) { (void)con.PollKey(); }
+
+}  // namespace nbl

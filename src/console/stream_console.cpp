@@ -1,0 +1,92 @@
+#include "console/stream_console.h"
+
+namespace nbl {
+
+namespace {
+constexpr int kEsc = 0x1b;
+}
+
+int StreamConsole::Next(int timeoutMs) {
+  if (pushedBack_ >= 0) {
+    const int b = pushedBack_;
+    pushedBack_ = ByteInput::kTimeout;
+    return b;
+  }
+  return input_.Read(timeoutMs);
+}
+
+// A cursor or function key is one key, consumed whole: ESC '[' parameter
+// bytes 0x20-0x3F up to a final byte 0x40-0x7E, or ESC 'O' and one byte. ESC
+// followed by anything else is a lone ESC; the byte after it is a key of its
+// own, as is a byte that breaks off an ESC '[' sequence.
+std::string StreamConsole::DecodeKey(int first) {
+  std::string key(1, static_cast<char>(first));
+  if (first != kEsc) return key;
+  const int second = Next(EscapeTimeoutMs());
+  if (second < 0) return key;
+  if (second != '[' && second != 'O') {
+    pushedBack_ = second;
+    return key;
+  }
+  key += static_cast<char>(second);
+  if (second == 'O') {
+    const int b = Next(EscapeTimeoutMs());
+    if (b >= 0) key += static_cast<char>(b);
+    return key;
+  }
+  for (;;) {
+    const int b = Next(EscapeTimeoutMs());
+    if (b < 0) return key;
+    if (b < 0x20 || b > 0x7E) {
+      // Not part of a sequence: the key ends here and the byte is read next.
+      pushedBack_ = b;
+      return key;
+    }
+    key += static_cast<char>(b);
+    if (b >= 0x40) return key;  // the final byte ends the sequence
+  }
+}
+
+std::string StreamConsole::PollKey() {
+  BeginKeyRead();
+  int first = Next(-1);
+  while (first == ByteInput::kTimeout) first = Next(-1);
+  if (first == ByteInput::kEnd) {
+    EndKeyRead();
+    throw EndOfInput{};
+  }
+  std::string key = DecodeKey(first);
+  EndKeyRead();
+  return key;
+}
+
+std::string StreamConsole::ReadLine(std::string_view prompt) {
+  for (;;) {
+    Write(prompt);
+    BeginLineRead();
+    std::string line;
+    bool any = false;
+    for (;;) {
+      const int b = Next(-1);
+      if (b == ByteInput::kTimeout) continue;
+      if (b == ByteInput::kEnd) {
+        if (!any) throw EndOfInput{};
+        break;  // a last line without "\n" is still a line
+      }
+      any = true;
+      if (b == '\n') break;
+      // A line is refused once it is longer than the limit, so only that
+      // much of it (and a trailing "\r") is kept: an endless line without a
+      // line end costs no memory.
+      if (line.size() < kMaxLine + 2) line += static_cast<char>(b);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (EchoLines()) {
+      Write(line);
+      Write("\n");
+    }
+    if (line.size() <= kMaxLine) return line;
+  }
+}
+
+}  // namespace nbl

@@ -1,0 +1,247 @@
+// The notes the entry dialog shows just before the prompts they explain.
+//
+// Each page is a fixed list of lines, typed once; blank lines are part of it.
+// No line is wider than the 80-column screen.
+
+#include <array>
+#include <string_view>
+
+#include "console/page_print.h"
+#include "dialog/notes.h"
+
+namespace nbl {
+
+namespace {
+
+constexpr std::array<std::string_view, 13> kCoveringThicknessNote = {{
+    ">>ACTUAL PLATE THICKNESS IN CALIBERS USED FOR NOSE-COVERING CALCULATIONS<<",
+    "**ALL PLATE THICKNESSES IN ANY UNITS ROUNDED TO 3 DECIMAL PLACES AFTER ENTRY**",
+    "",
+    "SIMPLE UNPIERCED, WELL-ANCHORED STEEL WINDSCREENS STAY UNDAMAGED ON ANY IRON OR",
+    "STEEL PLATE UNDER 0.03 CALIBER.  AN INTACT WINDSCREEN MEANS NO WINDSCREEN, HOOD",
+    "OR CAP EFFECTS AT ALL -- JUST A LONG, POINTED, UNDAMAGED NOSE.  OTHER WINDSCREEN",
+    "DESIGNS ARE HANDLED BY THE WINDSCREEN EFFECTS MULTIPLIER.",
+    "",
+    "WHY A WINDSCREEN RAISES THE NBL:",
+    "  ONLY PARTLY BECAUSE OF THE ENERGY NEEDED TO CRUSH IT.",
+    "  MOSTLY BECAUSE THE WINDSCREEN IS TRAPPED, TWISTED AND TORN ON THE PLATE FACE,",
+    "  WHICH MAKES THE NOSE SEEM MORE ROUNDED AND SLIGHTLY WIDENS THE HOLE IN THE",
+    "  PLATE FACE.",
+}};
+
+constexpr std::array<std::string_view, 11> kWindscreenVariantsNote = {{
+    "SOME WINDSCREENS DIFFER FROM THE SIMPLE ONE-PIECE STEEL WINDSCREEN OF THE TABLE:",
+    "1) U.S. POST-WWI AP, DYE BAG, MANY PLUGGED HOLES TO LET WATER THROUGH (0.5 TO 1)",
+    "2) GERMAN WWII BREAK-AWAY ALUMINUM WINDSCREENS ON THE LAST APC DESIGN (0.33)",
+    "3) JAPANESE AP SHELLS, WEAK THREADS FOR UNDERWATER HITS (0.1 IF OB > 45 DEG)",
+    "4) FRENCH WWII LONG BASE-REINFORCED WINDSCREENS WITH DYE BAG, EXPLOSIVE AND TIP",
+    "   FUZE (0.33)",
+    "5) BRITISH WWII SLIGHTLY REINFORCED WINDSCREENS OF THE SAME KIND (0.05)",
+    "***NUMBER IN PARENTHESIS IS THE WINDSCREEN EFFECTS MULTIPLIER (BEST GUESS)***",
+    "  ***THIS IS SEPARATE FROM THE WINDSCREEN PERCENTAGE WEIGHT ADJUSTMENT***",
+    "NOTE:  PLATES (<0.03 CALIBER + WSMULT>0.75) OR (<0.015 CALIBER + WSMULT>0.4) DO",
+    "NOT DAMAGE WINDSCREEN, SO IT MERELY BECOMES NEW NOSE (NO WS/HOOD/CAP EFFECTS).",
+}};
+
+constexpr std::array<std::string_view, 12> kCapWeightNote = {{
+    "THE SHATTERED CAP EFFECT CHANGES DIFFERENTLY WITH CAP WEIGHT FOR UNNOTCHED HARD",
+    "CAPS, FOR NOTCHED OR VERY HARD CAPS AND FOR SOFT CAPS, ALL WITH ONE FORMULA:",
+    "        SHATTERED CAP EFFECT = (%CAP/N)*CAPMULT*(CAP # TABLE OB VALUE)",
+    "WHERE %CAP IS THE CAP WEIGHT PERCENT ENTERED, N IS THE BASELINE PERCENT:",
+    "  N = 20   FOR CAP #1 (6-IN MK 35 MOD 5)     N = 13.9 FOR CAP #2 (76MM M62)",
+    "AND CAPMULT IS THE CHANGE OF THE EFFECT AS THE CAP WEIGHT DEPARTS FROM N:",
+    "    **UNNOTCHED** MODERATE HARDNESS CAPS (MOST HARD CAPS)   -- CAPMULT = 0.6",
+    "    **NOTCHED** HARD CAPS & FACE HARDNESS>=600 BRINELL CAPS -- CAPMULT = 0.75",
+    "    **SOFT**    CAPS (INCLUDES WWI-ERA 'TOUGH' CAPS)        -- CAPMULT = 0.5",
+    "NOTCHED AND EXTRA-BRITTLE CAPS CHANGE THE MOST WITH CAP WEIGHT.",
+    "CAPMULT IS USED FOR NOTHING ELSE.",
+    "THE TABLE VALUE IS THE SHATTERED CAP EFFECT OF THE CAP AT WEIGHT N AND AT OB.",
+}};
+
+constexpr std::array<std::string_view, 25> kDecappingNote = {{
+    "THE PLATE THICKNESS THAT KNOCKS THE CAP OFF A CAPPED AP OR SAP PROJECTILE DOES",
+    "NOT DEPEND ON THE OBLIQUITY.  FOR MOST CAPS, AND FOR THE HOODS OF UNCAPPED SAP",
+    "PROJECTILES, IT IS 0.0805 CALIBER OF ANY HOMOGENEOUS, DUCTILE IRON OR STEEL,",
+    "WHATEVER THE METHOD OF HOLDING THE CAP ON.",
+    "",
+    "EXCEPTIONS:",
+    "  ONE GERMAN MAKER USED AN EXTRA-STRONG HIGH-TEMPERATURE SOLDER FOR NAVAL CAPPED",
+    "  PROJECTILES, WHICH NEEDED 0.23 CALIBER (EXCEPT SOME 1944 COAST-DEFENSE 16-INCH",
+    "  SHELLS, WHOSE RUBBER CEMENT EQUALED U.S. NAVY SOLDER).",
+    "",
+    "  SOME WARTIME MAKERS OF U.S. ARMY APC PROJECTILES USED A WEAKER",
+    "  HIGH-TEMPERATURE SOLDER, SO THE 76MM M62 APC (THE PROJECTILE OF CAP #2) AND",
+    "  SIMILAR PROJECTILES NEEDED ABOUT TWICE THE USUAL THICKNESS, 0.1605 CALIBER.",
+    "",
+    "REGULAR CAPS ARE CALLED 'TYPE 1' AND EXTRA-STRONG-GRIP CAPS 'TYPE 2'.  THESE",
+    "TYPES HAVE NOTHING TO DO WITH THE CAP NUMBERS 1 AND 2 OF THIS PROGRAM.",
+    "",
+    "BRITTLE FACE-HARDENED ARMOR NEEDS SOMEWHAT THICKER PLATES TO DECAP: TYPE 1 CAPS",
+    "STAYED ATTACHED AFTER 0.25-CALIBER FACE-HARDENED PLATE AT 30 DEGREES OBLIQUITY",
+    "IN SOME TESTS.",
+    "",
+    "THE MINIMUM PLATE THICKNESS TO SHATTER THE CAP IS TAKEN AS THE THICKNESS THAT",
+    "DECAPS IT AGAINST SUCH FACE-HARDENED ARMOR, BETWEEN 0.25 AND 0.33 CALIBER.",
+    "",
+    "NOTE: **ALWAYS USE ACTUAL IRON OR STEEL PLATE THICKNESS -- NEVER ADJUSTED**",
+}};
+
+constexpr std::array<std::string_view, 12> kCapEffectsNote = {{
+    "THE OTHER CAP EFFECTS REDUCE THE PENETRATION OF THE PROJECTILE WHEN THEY OCCUR.",
+    "THE INTACT CAP EFFECT CHANGES THE FACE SHAPE, SINCE THE CAP REPLACES THE NOSE; A",
+    "BLUNT CAP FACE WITH A SHARP CORNER IMPROVES OBLIQUE IMPACT.  THE SHATTERED CAP",
+    "EFFECT CHANGES THE ACTUAL NOSE, NOT THE CRUSHED CAP.",
+    "",
+    "FOLLOWING IS ONLY USED IF SHATTERED CAP EFFECT OCCURS (FOR PLATE THICKNESS).",
+    "CAP HARDNESS MATTERS: SUPER-HARD LATER VERSIONS OF THE 6-INCH MARK 35 CAP",
+    "DEGRADED PENETRATION BY ABOUT 40 PERCENT MORE (SHATTERED CAP MULTIPLIER 1.4), SO",
+    "BETTER PERFORMANCE AGAINST FACE-HARDENED ARMOR COST PERFORMANCE AGAINST",
+    "HOMOGENEOUS ARMOR.  THE SHATTERED CAP EFFECT OCCURS BELOW 50 DEGREES FOR CAP #1",
+    "AND BELOW 65 DEGREES FOR CAP #2 AND IS ALMOST CONSTANT UNTIL NEAR THE MAXIMUM",
+    "OBLIQUITY.",
+}};
+
+constexpr std::array<std::string_view, 21> kShatterThicknessNote = {{
+    "THE REFERENCED TEST REPORTS USED A FIXED LINEAR DROP OF THE SHATTER PLATE",
+    "THICKNESS WITH OBLIQUITY UP TO 55 DEGREES, A SLOWER LINEAR DROP TO 65 DEGREES",
+    "AND A CONSTANT VALUE ABOVE 65 DEGREES.",
+    "",
+    "CAP #1, DEFAULT ON STANDARD STS: 0.66 CALIBER AT NORMAL (0 DEGREES), DROPPING",
+    "TO 0.44 CALIBER AT 55 DEGREES:",
+    "           TMK35SHAT = 0.66 - (0.18)*(OB/45) CAL",
+    "THEN A SLOWER DROP TO 0.42 CALIBER AT 65 DEGREES, CONSTANT BEYOND:",
+    "           TMK35SHAT = 0.44 - 0.002*(OB' - 55) CAL  (OB' = 65 MAXIMUM)",
+    "",
+    "CAP #2: THESE VALUES ARE MULTIPLIED BY 0.8 (0.528 CALIBER AT NORMAL).",
+    "",
+    "OTHER U.S. NAVY HARD CAPS RANGED FROM 0.66 DOWN TO 0.38 CALIBER AT NORMAL,",
+    "HARDER CAPS AND DEEPLY NOTCHED CAPS BEING LOWER.",
+    "A SOFT CAP AGAINST STS FLATTENS (ACTS AS IF SHATTERED) AT ABOUT HALF THE CAP #1",
+    "VALUE (0.33 CALIBER AT NORMAL).",
+    "",
+    "NOTE: REAL TEST DATA DO NOT LIE ON A STRAIGHT LINE.  THEY FOLLOW A CURVE THAT IS",
+    "SHALLOW NEAR NORMAL AND STEEP AT HIGH OBLIQUITY.  NEVERTHELESS A UNIVERSAL",
+    "BEST-FIT STRAIGHT LINE IS USED HERE, AS IN THE REFERENCED TEST REPORTS, FOR ALL",
+    "CAPS AND ALL PLATES.",
+}};
+
+constexpr std::array<std::string_view, 11> kIntactCapNote = {{
+    "WITH A TYPE 1 CAP AND A PLATE OF 0.0805 CALIBER OR MORE, OR WITH A TYPE 2 CAP",
+    "AND A PLATE OF 0.1605 CALIBER OR MORE, THE ATTACHMENT OF THE CAP FAILS.  IF THE",
+    "CAP DOES NOT SHATTER AND THE NOSE IS ROUNDED AND VERY BLUNT, THE FREE CAP MAY",
+    "SLIDE SIDEWAYS AT MEDIUM AND HIGH OBLIQUITY AND TILT, ACTING LIKE A BENT,",
+    "OFF-CENTER NOSE.  THE MAXIMUM NOSE HEIGHT THAT ALLOWS THE TILT IS ESTIMATED AT",
+    "0.866 CALIBER (UNDER THE NOSE HEIGHT OF A 1-CRH TANGENT OGIVE).",
+    "",
+    "*YES* IS THE DEFAULT FOR THE 6-INCH MARK 35 MOD 5 NOSE AND SIMILAR NOSES.",
+    "*NO* IS THE DEFAULT FOR THE LONGER 76MM M62 NOSE AND FOREIGN CAPPED SHELLS.",
+    "THE USER CAN ALWAYS SELECT THE EFFECT WITH 'Y'; 'N' RESETS THE INTACT CAP",
+    "MULTIPLIER TO ITS DEFAULT OF 1.",
+}};
+
+constexpr std::array<std::string_view, 9> kIntactCapRulesNote = {{
+    "THE FOLLOWING APPLIES ONLY WHEN THE INTACT (TILTED) CAP EFFECT IS SELECTED:",
+    "- IT OCCURS ONLY BETWEEN 40 AND 75 DEGREES OBLIQUITY AND ONLY ABOVE THE MINIMUM",
+    "  DECAPPING THICKNESS OF THE CAP; IT RISES FROM ZERO AND FALLS BACK TO ZERO AS",
+    "  THE OBLIQUITY GROWS.",
+    "- CAP HARDNESS DOES NOT MATTER (THE CAP MERELY REPLACES THE NOSE AFTER BEING",
+    "  DISLODGED), BUT CAP WEIGHT DOES (HEAVIER CAPS ARE THICKER AND MAKE A MORE OVAL",
+    "  HOLE WHEN TILTED).",
+    "- ONE MULTIPLIER (DEFAULT 1 = THE TABLED VALUES) FITS TEST RESULTS.",
+    "- THE EFFECT VANISHES AS SOON AS THE CAP SHATTERS.",
+}};
+
+constexpr std::array<std::string_view, 33> kCapEdgeNote = {{
+    "THE CAP EDGE EFFECT IS THE THIRD AP CAP EFFECT ON THE NBL.  ITS RULES:",
+    "",
+    "(1) ONLY HARD CAPS WITH THE RIGHT FACE SHAPE CAUSE IT.",
+    "",
+    "(2) THE EDGE CORNER OF THE CAP FACE MUST BE SHARP, NOT ROUNDED.",
+    "",
+    "(3) NEITHER CAP SHATTER NOR CAP WEIGHT CHANGES THE RESULT.",
+    "",
+    "(4) FOR THE STANDARD U.S. NAVY WWII CAP FACE WITH A 50-DEGREE FACE ANGLE (A",
+    "    100-DEGREE CONICAL ARC) THE INNER ANGLE OF THE EDGE IS ABOUT 133 TO 135",
+    "    DEGREES AND THE EFFECT IS A CONSTANT 12 PERCENT DROP OF THE NBL AT ANY",
+    "    OBLIQUITY.  OTHER EDGE SHAPES MAY DIFFER, SO A DIFFERENT DROP MAY BE ENTERED",
+    "    OR THE EFFECT TURNED OFF.",
+    "",
+    "(5) THE EFFECT OCCURS ONLY AT 50 DEGREES OBLIQUITY AND UP.",
+    "",
+    "(6) IT NEEDS A MINIMUM PLATE THICKNESS THAT VARIES WITH THE OBLIQUITY.  FOR",
+    "    STANDARD STS THE MINIMUM THICKNESSES IN CALIBERS ARE:",
+    "",
+    "           50 DEG -- 0.5   55 DEG -- 0.35   60 DEG -- 0.25   65 DEG -- 0.185",
+    "           70 DEG -- 0.15  75 DEG -- 0.125  80 DEG -- 0.106 (EXTRAPOLATED)",
+    "",
+    "    LINEAR INTERPOLATION IS USED BETWEEN THE TABLED ANGLES.",
+    "",
+    "(7) THE MINIMUMS FOLLOW FROM THE SPEED OF A TRANSVERSE RIPPLE THAT THE IMPACT",
+    "    SENDS ACROSS THE PLATE FACE.  THE SHARP EDGE MUST OUTRUN THE RIPPLE TO DIG",
+    "    IN AND PEEL UP THE FACE LIKE A WOOD PLANE; THE DEEPER IT DIGS, THE GREATER",
+    "    THE EFFECT (12 PERCENT FOR THE 50-DEGREE FACE).",
+    "    HIGHER OBLIQUITY MOVES THE NOSE FASTER ALONG THE SURFACE, SO THINNER PLATES",
+    "    SUFFICE.",
+    "    A LOWER PERCENT ELONGATION MAKES THE PLATE MORE RIGID AND ALLOWS A THINNER",
+    "    PLATE, HENCE A MULTIPLIER OF (PERCENT ELONGATION)/25 ON THE MINIMUM FOR",
+    "    PLATES BELOW 25 PERCENT ELONGATION.",
+}};
+
+constexpr std::array<std::string_view, 6> kVelocityEntriesNote = {{
+    "*ALL VELOCITY ENTRIES IN WHOLE NUMBERS ONLY TO PREVENT ROUNDING ERRORS*",
+    "",
+    "IF THE M79 NOSE SHAPE IS NOT RIGHT, A BARE-NOSED NBL FROM ANOTHER SOURCE MAY BE",
+    "ENTERED; ZERO OR LESS KEEPS THE M79 CALCULATION AS THE BASELINE.  THE PROGRAM",
+    "ADJUSTS THE ENTERED VALUE FOR THE AP CAP, HOOD AND WINDSCREEN AS CHOSEN.  A USER",
+    "NBL IS ALWAYS NOSE-FIRST (NO DATA FOR A BASE-FIRST ADJUSTMENT).",
+}};
+
+}  // namespace
+
+// Shown after the obliquity entry, before the windscreen weight: plate
+// thickness in calibers for the covering rules, the thin-plate windscreen
+// limit and why a windscreen raises the NBL. 13 lines.
+void CoveringThicknessNote(Console& con) { PrintPage(con, kCoveringThicknessNote); }
+
+// Shown before the windscreen effects multiplier: five windscreen designs with
+// a suggested multiplier each, and the plate limits below which a windscreen
+// stays undamaged. 11 lines.
+void WindscreenVariantsNote(Console& con) { PrintPage(con, kWindscreenVariantsNote); }
+
+// Shown after the cap number: how the shattered cap effect follows the cap
+// weight, as printed (%CAP/N)*CAPMULT*(table value), and the CAPMULT classes.
+// The model scales the table value by CAPMULT*(%CAP/N - 1) + 1 instead. 12 lines.
+void CapWeightNote(Console& con) { PrintPage(con, kCapWeightNote); }
+
+// Shown before the decapping thickness prompt: the plate thickness that
+// knocks a cap off, its exceptions, cap types 1 and 2, and the link between
+// decapping and cap shatter on face-hardened armour. 25 lines.
+void DecappingNote(Console& con) { PrintPage(con, kDecappingNote); }
+
+// Shown before the shattered cap multiplier: what the intact and shattered
+// cap effects change, cap hardness and the obliquity limits of the shattered
+// effect. 12 lines.
+void CapEffectsNote(Console& con) { PrintPage(con, kCapEffectsNote); }
+
+// Shown before the shatter thickness defaults: the cap #1 shatter thickness
+// against obliquity, the cap #2 and soft cap values, and why a straight line
+// is used. 21 lines.
+void ShatterThicknessNote(Console& con) { PrintPage(con, kShatterThicknessNote); }
+
+// Shown before the intact cap question: when the cap comes loose and tilts,
+// the nose height limit, and the suggested answers. 11 lines.
+void IntactCapNote(Console& con) { PrintPage(con, kIntactCapNote); }
+
+// Shown after a yes to the intact cap question, before its multiplier: the
+// rules of the intact (tilted) cap effect. 9 lines.
+void IntactCapRulesNote(Console& con) { PrintPage(con, kIntactCapRulesNote); }
+
+// Shown for hard caps before the cap edge question: the seven rules of the
+// cap edge effect with its minimum plate thickness table. 33 lines.
+void CapEdgeNote(Console& con) { PrintPage(con, kCapEdgeNote); }
+
+// Shown after the covering entries, before the non-M79 NBL prompt: whole
+// velocities and the use of a bare-nosed NBL from another source. 6 lines.
+void VelocityEntriesNote(Console& con) { PrintPage(con, kVelocityEntriesNote); }
+
+}  // namespace nbl

@@ -1,0 +1,30 @@
+// The notes the entry dialog shows between its prompts. Each routine clears
+// the screen first if its note does so, prints every line of the note
+// followed by a line end, and returns.
+#pragma once
+
+#include "console/console.h"
+
+namespace nbl {
+
+// Whole-page notes (note_pages.cpp).
+void CoveringThicknessNote(Console& con);
+void WindscreenVariantsNote(Console& con);
+void CapWeightNote(Console& con);
+void DecappingNote(Console& con);
+void CapEffectsNote(Console& con);
+void ShatterThicknessNote(Console& con);
+void IntactCapNote(Console& con);
+void IntactCapRulesNote(Console& con);
+void CapEdgeNote(Console& con);
+void VelocityEntriesNote(Console& con);
+
+// Short note blocks (note_blocks.cpp).
+void QualityNote(Console& con);         // 5 lines
+void ElongationNote(Console& con);      // 11 lines
+void HoodNote(Console& con);            // 4 lines
+void SoftCapNote(Console& con);         // 3 lines
+void NotchNote(Console& con);           // 3 lines
+void EdgeMultiplierNote(Console& con);  // 3 lines
+
+}  // namespace nbl

@@ -1,1 +1,0 @@
-#include "driver/scripted_console.h"
