@@ -5,15 +5,13 @@
 namespace nbl {
 
 void Console::PrintLine(std::string_view text) {
-  Write(text);
-  Write("\n");
+  PrintText(text);
+  PrintText("\n");
 }
 
-void Console::PrintText(std::string_view text, bool lineEnd) {
-  Write(text);
-  if (lineEnd) Write("\n");
+void Console::PrintNumber(float v, bool lineEnd) {
+  PrintText(FormatNumber(v));
+  if (lineEnd) PrintText("\n");
 }
-
-void Console::PrintNumber(float v, bool lineEnd) { PrintText(FormatNumber(v), lineEnd); }
 
 }  // namespace nbl

@@ -6,6 +6,9 @@
 // way: a line read takes the bytes up to "\n" (a trailing "\r" dropped); a key
 // read takes one key, where a cursor or function key (ESC '[' params final,
 // or ESC 'O' x) is one key consumed whole.
+//
+// One verb per act. A console implements the five acts below it; PrintLine
+// and PrintNumber are written once here on top of PrintText.
 #pragma once
 
 #include <string>
@@ -13,7 +16,7 @@
 
 namespace nbl {
 
-// Thrown by ReadLine and PollKey when the input has ended. The program's
+// Thrown by ReadLine and ReadKey when the input has ended. The program's
 // entry point catches it, prints a line end and exits with status 0.
 struct EndOfInput {};
 
@@ -28,22 +31,22 @@ class Console {
   virtual void ClearScreen() = 0;
   // Light magenta characters (colour 13), called once at start.
   virtual void SetColours() = 0;
-  // 80 columns by 43 lines.
+  // 80 columns by 43 lines, called once at start.
   virtual void SetTextGrid() = 0;
-  // Text at the cursor, exactly as given.
-  virtual void Write(std::string_view text) = 0;
+  // Text at the cursor, exactly as given, without a line end.
+  virtual void PrintText(std::string_view text) = 0;
   // Shows the prompt, reads one line ended by ENTER and returns it without
   // its line end; ENTER alone gives the empty text. A line longer than 255
   // characters is rejected: the same prompt is shown again.
   virtual std::string ReadLine(std::string_view prompt) = 0;
   // Waits for one key and returns its text (two or more characters for
-  // cursor and function keys). The key is not echoed.
-  virtual std::string PollKey() = 0;
+  // cursor and function keys). The key is not echoed. The yes/no question
+  // and the pauses wait for their key with this one blocking read; nothing
+  // polls.
+  virtual std::string ReadKey() = 0;
 
   // Text with a line end (the empty text gives an empty line).
   void PrintLine(std::string_view text = {});
-  // Text with or without a line end.
-  void PrintText(std::string_view text, bool lineEnd);
   // A number in the number format (see FormatNumber), without a line end
   // unless asked for.
   void PrintNumber(float v, bool lineEnd = false);

@@ -4,7 +4,7 @@ namespace nbl {
 
 int ReadYesNo(Console& con) {
   for (;;) {
-    const std::string key = con.PollKey();
+    const std::string key = con.ReadKey();
     if (key == "Y" || key == "y") {
       con.PrintLine("Yes");
       return 1;
@@ -16,6 +16,6 @@ int ReadYesNo(Console& con) {
   }
 }
 
-void WaitForKey(Console& con) { (void)con.PollKey(); }
+void WaitForKey(Console& con) { (void)con.ReadKey(); }
 
 }  // namespace nbl

@@ -9,13 +9,11 @@
 
 namespace nbl {
 
+// The script's bytes in order, then the end of the input.
 class ScriptInput : public ByteInput {
  public:
   explicit ScriptInput(std::string script) : script_(std::move(script)) {}
-  int Read(int) override {
-    if (pos_ >= script_.size()) return kEnd;
-    return static_cast<unsigned char>(script_[pos_++]);
-  }
+  int Read(int timeoutMs) override;
 
  private:
   std::string script_;
@@ -27,10 +25,10 @@ class ScriptedConsole : public StreamConsole {
   explicit ScriptedConsole(std::string script)
       : StreamConsole(input_), input_(std::move(script)) {}
 
-  void ClearScreen() override { output_ += '\f'; }
+  void ClearScreen() override;
   void SetColours() override {}
   void SetTextGrid() override {}
-  void Write(std::string_view text) override { output_ += text; }
+  void PrintText(std::string_view text) override;
 
   const std::string& Output() const { return output_; }
   void ClearOutput() { output_.clear(); }

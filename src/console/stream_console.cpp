@@ -47,22 +47,17 @@ std::string StreamConsole::DecodeKey(int first) {
   }
 }
 
-std::string StreamConsole::PollKey() {
+std::string StreamConsole::ReadKey() {
   BeginKeyRead();
   int first = Next(-1);
   while (first == ByteInput::kTimeout) first = Next(-1);
-  if (first == ByteInput::kEnd) {
-    EndKeyRead();
-    throw EndOfInput{};
-  }
-  std::string key = DecodeKey(first);
-  EndKeyRead();
-  return key;
+  if (first == ByteInput::kEnd) throw EndOfInput{};
+  return DecodeKey(first);
 }
 
 std::string StreamConsole::ReadLine(std::string_view prompt) {
   for (;;) {
-    Write(prompt);
+    PrintText(prompt);
     BeginLineRead();
     std::string line;
     bool any = false;
@@ -82,8 +77,8 @@ std::string StreamConsole::ReadLine(std::string_view prompt) {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (EchoLines()) {
-      Write(line);
-      Write("\n");
+      PrintText(line);
+      PrintText("\n");
     }
     if (line.size() <= kMaxLine) return line;
   }

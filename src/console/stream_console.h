@@ -26,14 +26,16 @@ class StreamConsole : public Console {
   static constexpr std::size_t kMaxLine = 255;
 
   std::string ReadLine(std::string_view prompt) override;
-  std::string PollKey() override;
+  std::string ReadKey() override;
 
  protected:
   explicit StreamConsole(ByteInput& input) : input_(input) {}
 
-  // Called around the reads so that a terminal can switch its modes.
+  // Called before each read so that a terminal can switch its modes: key
+  // mode (one key at a time, no echo) or line mode (the terminal's own line
+  // editing, with echo). Nothing switches back after a read; the next read
+  // or the end of the program does.
   virtual void BeginKeyRead() {}
-  virtual void EndKeyRead() {}
   virtual void BeginLineRead() {}
   // Whether a line read shows the line it read (true when the input is not a
   // terminal, so that a transcript shows what the screen would show).

@@ -107,7 +107,7 @@ TerminalConsole::~TerminalConsole() {
   RestoreTerminal();
 }
 
-void TerminalConsole::Write(std::string_view text) {
+void TerminalConsole::PrintText(std::string_view text) {
   pending_ += text;
   if (pending_.size() >= 8192) Flush();
 }
@@ -134,20 +134,23 @@ void TerminalConsole::Flush() {
 
 void TerminalConsole::ClearScreen() {
   if (outputIsTerminal_) {
-    Write("\x1b[2J\x1b[H");
+    PrintText("\x1b[2J\x1b[H");
   } else {
-    Write("\f");
+    PrintText("\f");
   }
 }
 
 void TerminalConsole::SetColours() {
-  if (colour_) Write("\x1b[95m\x1b[44m");
+  if (colour_) PrintText("\x1b[95m\x1b[44m");
 }
 
 void TerminalConsole::SetTextGrid() {
-  if (outputIsTerminal_) Write("\x1b[8;43;80t");
+  if (outputIsTerminal_) PrintText("\x1b[8;43;80t");
 }
 
+// The terminal stays in key mode after a key read, so that keys typed while
+// the program prints are not echoed either; a line read switches to the
+// canonical mode, and every way out restores the modes of the start.
 void TerminalConsole::BeginKeyRead() {
   Flush();
   if (!g_saved.haveModes) return;
@@ -157,11 +160,6 @@ void TerminalConsole::BeginKeyRead() {
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 }
-
-// The terminal stays in key mode after a key read, so that keys typed while
-// the program prints are not echoed either; a line read switches to the
-// canonical mode, and every way out restores the modes of the start.
-void TerminalConsole::EndKeyRead() {}
 
 void TerminalConsole::BeginLineRead() {
   Flush();

@@ -42,14 +42,13 @@ class TerminalConsole : public StreamConsole {
   void ClearScreen() override;
   void SetColours() override;
   void SetTextGrid() override;
-  void Write(std::string_view text) override;
+  void PrintText(std::string_view text) override;
 
   // Writes whatever output is still buffered.
   void Flush();
 
  protected:
   void BeginKeyRead() override;
-  void EndKeyRead() override;
   void BeginLineRead() override;
   bool EchoLines() const override { return !inputIsTerminal_; }
   // A terminal sends a key's bytes together, so a lone ESC is told by the

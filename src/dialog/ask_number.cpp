@@ -7,7 +7,7 @@
 namespace nbl {
 
 void PrintEcho(Console& con, const Echo& echo, float value) {
-  con.Write(echo.label);
+  con.PrintText(echo.label);
   con.PrintNumber(value);
   if (echo.unitOne.empty()) {
     con.PrintLine();

@@ -20,7 +20,7 @@ void EnterCapHardness(Console& con, RunInputs& in) {
   con.PrintLine();
   SoftCapNote(con);
   con.PrintLine();
-  con.PrintText("Is AP Cap Soft/Tough = Under 350 Brinell Everywhere? (Y or N) ", false);
+  con.PrintText("Is AP Cap Soft/Tough = Under 350 Brinell Everywhere? (Y or N) ");
   if (ReadYesNo(con) == 1) {
     AnswerCapHardness(in, true, false);
     con.PrintLine();
@@ -30,12 +30,12 @@ void EnterCapHardness(Console& con, RunInputs& in) {
   con.PrintLine();
   NotchNote(con);
   con.PrintLine();
-  con.PrintText("AP Cap Edge Deeply Notched Or Face Hardness >= 600 Brinell? (Y or N) ", false);
+  con.PrintText("AP Cap Edge Deeply Notched Or Face Hardness >= 600 Brinell? (Y or N) ");
   AnswerCapHardness(in, false, ReadYesNo(con) == 1);
 }
 
 void PrintShatterLine(Console& con, const char* text, float calibers) {
-  con.Write(text);
+  con.PrintText(text);
   con.PrintNumber(calibers);
   con.PrintLine("CALIBER");
 }
@@ -72,7 +72,7 @@ void EnterIntactCap(Console& con, RunInputs& in) {
   IntactCapNote(con);
   con.PrintLine();
   in.INTACTON = 0;
-  con.PrintText("Allow Intact Cap Effect (Y or N)? ", false);
+  con.PrintText("Allow Intact Cap Effect (Y or N)? ");
   const bool allowed = ReadYesNo(con) == 1;
   AnswerIntactCap(in, allowed);
   if (allowed) {
@@ -98,7 +98,7 @@ void EnterCapEdge(Console& con, RunInputs& in, RunResults& res) {
   }
   CapEdgeNote(con);
   con.PrintLine();
-  con.PrintText("Allow Cap Edge Effect? ('Y' or 'N'): ", false);
+  con.PrintText("Allow Cap Edge Effect? ('Y' or 'N'): ");
   const bool allowed = ReadYesNo(con) == 1;
   AnswerCapEdge(in, res, allowed);
   if (!allowed) {

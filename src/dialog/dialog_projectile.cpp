@@ -23,10 +23,10 @@ void EnterProjectile(Console& con, RunInputs& in, RunResults& res) {
 
   // The unit word follows D, not the printed number.
   con.PrintLine();
-  con.Write("MAXIMUM ALLOWED PLATE THICKNESS IS 6 CALIBERS =");
+  con.PrintText("MAXIMUM ALLOWED PLATE THICKNESS IS 6 CALIBERS =");
   con.PrintNumber(MaxPlateThickness(in.D));
   con.PrintLine(in.D <= 1.0f ? "INCH" : "INCHES");
-  con.Write("MINIMUM ALLOWED PLATE THICKNESS IS .001 CALIBER =");
+  con.PrintText("MINIMUM ALLOWED PLATE THICKNESS IS .001 CALIBER =");
   con.PrintNumber(MinPlateThickness(in.D));
   con.PrintLine("INCH");
   con.PrintLine();
@@ -39,7 +39,7 @@ void EnterPlateThickness(Console& con, RunInputs& in, RunResults& res) {
   AskNumber(con, in, kThicknessPrompt);
   SettlePlateThickness(in, res);
 
-  con.Write("PLATE THICKNESS IN CALIBERS =");
+  con.PrintText("PLATE THICKNESS IN CALIBERS =");
   con.PrintNumber(res.TD, true);
   con.PrintLine();
   QualityNote(con);
@@ -75,7 +75,7 @@ void EnterOutsideNbl(Console& con, RunInputs& in) {
   if (in.USERNBL == 0.0f) {
     con.PrintLine("ZERO: NBL = M79 CALCULATIONS + CAP/HOOD/WINDSCREEN.");
   } else {
-    con.Write("USING NON-M79 NBL =");
+    con.PrintText("USING NON-M79 NBL =");
     con.PrintNumber(in.USERNBL);
     con.PrintLine("FT/SEC + CAP/HOOD/WINDSCREEN.");
   }

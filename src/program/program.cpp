@@ -30,12 +30,12 @@ void Introduction(Console& con) {
   void (*const pages[])(Console&) = {IntroCoveringsPage, IntroCapsPage, IntroTrueNblPage};
   for (auto page : pages) {
     con.PrintLine();
-    con.PrintText("CONTINUE INTRODUCTION?  Type 'Y' to continue or 'N' to begin inputs: ", false);
+    con.PrintText("CONTINUE INTRODUCTION?  Type 'Y' to continue or 'N' to begin inputs: ");
     if (ReadYesNo(con) == 0) return;
     page(con);
   }
   con.PrintLine();
-  con.PrintText("==>> TYPE ANY CHARACTER TO BEGIN INPUTS", false);
+  con.PrintText("==>> TYPE ANY CHARACTER TO BEGIN INPUTS");
   WaitForKey(con);
 }
 
@@ -57,7 +57,7 @@ void RunOnce(Console& con, RunInputs& in, RunResults& res, const ModelTables& ta
   RunEntryDialog(con, in, res);
   AssessCoveringLoss(in, res);
   con.PrintLine();
-  con.PrintText("==>> TYPE ANY CHARACTER TO PRINT OUTPUTS", false);
+  con.PrintText("==>> TYPE ANY CHARACTER TO PRINT OUTPUTS");
   WaitForKey(con);
   ComputeRun(in, tables, res);
   PrintReport(con, in, res);
@@ -71,7 +71,7 @@ void RunProgram(Console& con) {
   for (;;) {
     RunOnce(con, in, res, tables);
     con.PrintLine();
-    con.PrintText(">>>>**** ANOTHER RUN (Y or N)? ", false);
+    con.PrintText(">>>>**** ANOTHER RUN (Y or N)? ");
     if (ReadYesNo(con) == 0) return;
     con.ClearScreen();
   }

@@ -14,20 +14,20 @@ void PrintPlateAndProjectile(Console& con, const RunInputs& in) {
   // ratio the covering rules compare.
   const float tInches = round3(in.T);
   const float tCalibers = round3(static_cast<ext>(in.T) / in.D);
-  con.PrintText("Actual Plate Thickness =", false);
+  con.PrintText("Actual Plate Thickness =");
   con.PrintNumber(tInches);
-  con.PrintText(UnitWord(tInches, "inch", "inches"), false);
-  con.PrintText(" ---", false);
+  con.PrintText(UnitWord(tInches, "inch", "inches"));
+  con.PrintText(" ---");
   con.PrintNumber(tCalibers);
   con.PrintLine(UnitWord(tCalibers, "caliber", "calibers"));
 
-  con.PrintText("% Elongation =", false);
+  con.PrintText("% Elongation =");
   con.PrintNumber(round3(in.PE));
-  con.PrintText("-- Plate Quality (T(STS)/T(Plate w/Same NBL))=", false);
+  con.PrintText("-- Plate Quality (T(STS)/T(Plate w/Same NBL))=");
   con.PrintNumber(round3(in.QUAL), true);
 
   const float d = round3(in.D);
-  con.PrintText("Projectile Diameter =", false);
+  con.PrintText("Projectile Diameter =");
   con.PrintNumber(d);
   con.PrintLine(UnitWord(d, "inch", "inches"));
 }
@@ -35,10 +35,10 @@ void PrintPlateAndProjectile(Console& con, const RunInputs& in) {
 // Striking velocity and obliquity; an entered 80 degrees (held as 79.9999)
 // shows as 80.
 void PrintStrikingConditions(Console& con, const RunInputs& in) {
-  con.PrintText("Striking Velocity (V) =", false);
+  con.PrintText("Striking Velocity (V) =");
   con.PrintNumber(whole(in.V));
-  con.PrintText("ft/sec -- ", false);
-  con.PrintText("Obliquity Angle (OB) =", false);
+  con.PrintText("ft/sec -- ");
+  con.PrintText("Obliquity Angle (OB) =");
   con.PrintNumber(round2(in.OB));
   con.PrintLine("deg");
 }

@@ -20,9 +20,9 @@ constexpr const char* kCoveringNotes[] = {
 // Full weight (5 decimals, so that very small projectiles show all their
 // digits) and the weight that goes through the plate.
 void PrintWeights(Console& con, const RunInputs& in, const RunResults& res) {
-  con.PrintText("Projectile Full Weight =", false);
+  con.PrintText("Projectile Full Weight =");
   con.PrintNumber(round5(in.WT));
-  con.PrintText("lb -- Penetrator Weight > NBL =", false);
+  con.PrintText("lb -- Penetrator Weight > NBL =");
   con.PrintNumber(res.PENWT);
   con.PrintLine("lb");
 }
@@ -35,10 +35,10 @@ void PrintDecapping(Console& con, const RunInputs& in) {
     return;
   }
   const float inches = round4(static_cast<ext>(in.TDECAP) * in.D);
-  con.PrintText("Decapping Plate Thickness =", false);
+  con.PrintText("Decapping Plate Thickness =");
   con.PrintNumber(inches);
-  con.PrintText(UnitWord(inches, "inch", "inches"), false);
-  con.PrintText(" ---", false);
+  con.PrintText(UnitWord(inches, "inch", "inches"));
+  con.PrintText(" ---");
   con.PrintNumber(in.TDECAP);
   con.PrintLine("caliber");  // TDECAP is at most 0.25
 }
@@ -55,23 +55,23 @@ const char* MissingCoverings(const RunInputs& in) {
 }
 
 void PrintWindscreen(Console& con, const RunInputs& in, const RunResults& res) {
-  con.PrintText("% Windscreen Weight =", false);
+  con.PrintText("% Windscreen Weight =");
   con.PrintNumber(in.WSPCT);
-  con.PrintText("-- ", false);
-  con.PrintText("Windscreen", false);
+  con.PrintText("-- ");
+  con.PrintText("Windscreen");
   con.PrintLine(WindscreenFate(in, res) == CoveringFate::Destroyed ? " destroyed on plate face"
                                                                    : " attached (penetrates)");
-  con.PrintText("Windscreen Effects Multiplier =", false);
+  con.PrintText("Windscreen Effects Multiplier =");
   con.PrintNumber(in.WSMULT, true);
 }
 
 // A hood is destroyed from 0.1 caliber (decided by the covering loss) and
 // separates from the nose from 0.0805 caliber.
 void PrintHood(Console& con, const RunInputs& in, const RunResults& res) {
-  con.PrintText("% Hood       Weight =", false);
+  con.PrintText("% Hood       Weight =");
   con.PrintNumber(in.HOODPCT);
-  con.PrintText("-- ", false);
-  con.PrintText("Hood", false);
+  con.PrintText("-- ");
+  con.PrintText("Hood");
   switch (HoodFate(in, res)) {
     case CoveringFate::Destroyed:
       con.PrintLine(" destroyed on plate face");
@@ -88,16 +88,16 @@ void PrintHood(Console& con, const RunInputs& in, const RunResults& res) {
 // Drop entered and used, and the minimum plate thickness of the edge effect,
 // which is defined from 50 degrees only.
 void PrintCapEdge(Console& con, const RunInputs& in, const RunResults& res) {
-  con.PrintText("Edge Effect % NBL Drop Entered = ", false);
+  con.PrintText("Edge Effect % NBL Drop Entered = ");
   con.PrintNumber(round3(in.EDGEDROP));
-  con.PrintText("-- % NBL Drop Used = ", false);
+  con.PrintText("-- % NBL Drop Used = ");
   if (res.EDGEUSED == 0.0f) {
     con.PrintLine(" 0");
   } else {
     con.PrintNumber(res.EDGEUSED, true);
   }
 
-  con.PrintText("Edge Effect Minimum Thickness Used @ OB =", false);
+  con.PrintText("Edge Effect Minimum Thickness Used @ OB =");
   if (in.OB < 50.0f) {
     con.PrintLine(" UNDEFINED -- OB < 50 DEG");
     return;
@@ -105,16 +105,16 @@ void PrintCapEdge(Console& con, const RunInputs& in, const RunResults& res) {
   const float inches = round3(static_cast<ext>(in.D) * res.EDGEMINT);
   const float calibers = round3(res.EDGEMINT);
   con.PrintNumber(inches);
-  con.PrintText(UnitWord(inches, "inch =", "inches ="), false);
+  con.PrintText(UnitWord(inches, "inch =", "inches ="));
   con.PrintNumber(calibers);
   con.PrintLine(UnitWord(calibers, "caliber", "calibers"));
 }
 
 void PrintCap(Console& con, const RunInputs& in, RunResults& res) {
-  con.PrintText("% AP Cap     Weight =", false);
+  con.PrintText("% AP Cap     Weight =");
   con.PrintNumber(in.CAPPCT);
-  con.PrintText("-- ", false);
-  con.PrintText("AP Cap", false);
+  con.PrintText("-- ");
+  con.PrintText("AP Cap");
   switch (CapFate(in, res)) {
     case CoveringFate::Shattered:
       con.PrintLine(" shattered on plate face");
@@ -127,19 +127,18 @@ void PrintCap(Console& con, const RunInputs& in, RunResults& res) {
       break;
   }
 
-  con.PrintText("AP Cap #: ", false);
+  con.PrintText("AP Cap #: ");
   con.PrintText(in.CAPNUM == 1.0f ? "1 = Navy 6-in Mk 35 MOD 5 AP -- "
-                                  : "2 = Army 76mm (3-in) M62 APC -- ",
-                false);
+                                  : "2 = Army 76mm (3-in) M62 APC -- ");
   con.PrintLine(in.SOFTCAP == 1.0f ? "SOFT/TOUGH" : "HARD");
 
   // The product is stored before it is rounded, unlike the other
   // inch figures of the report.
   const float shatterInches = round4(Store(static_cast<ext>(res.TSHATOB) * in.D));
-  con.PrintText("AP Cap Shatter Plate Thickness =", false);
+  con.PrintText("AP Cap Shatter Plate Thickness =");
   con.PrintNumber(shatterInches);
-  con.PrintText(UnitWord(shatterInches, "inch", "inches"), false);
-  con.PrintText(" ---", false);
+  con.PrintText(UnitWord(shatterInches, "inch", "inches"));
+  con.PrintText(" ---");
   con.PrintNumber(res.TSHATOB);
   con.PrintLine(UnitWord(res.TSHATOB, "caliber", "calibers"));
 
@@ -148,15 +147,15 @@ void PrintCap(Console& con, const RunInputs& in, RunResults& res) {
     PrintCapEdge(con, in, res);
   }
 
-  con.PrintText("Effect Multiplier: Intact=", false);
+  con.PrintText("Effect Multiplier: Intact=");
   if (in.INTACTON == 0.0f) {
-    con.PrintText("INHBTD ", false);
+    con.PrintText("INHBTD ");
   } else {
     con.PrintNumber(in.INTMULT);
   }
-  con.PrintText("--Shattered=", false);
+  con.PrintText("--Shattered=");
   con.PrintNumber(in.SHATMULT);
-  con.PrintText("--Edge Min Cal Thkns=", false);
+  con.PrintText("--Edge Min Cal Thkns=");
   if (in.EDGEON == 0.0f) {
     con.PrintLine("INHBTD");
   } else {
@@ -172,7 +171,7 @@ void PrintCoverings(Console& con, const RunInputs& in, RunResults& res) {
   }
   PrintWeights(con, in, res);
   PrintDecapping(con, in);
-  con.PrintText("****>>>> ", false);
+  con.PrintText("****>>>> ");
   con.PrintLine(MissingCoverings(in));
   if (in.WSPCT > 0.0f) PrintWindscreen(con, in, res);
   if (in.HOODPCT > 0.0f) PrintHood(con, in, res);

@@ -18,30 +18,30 @@ void PrintEffectLine(Console& con, const RunInputs& in, const RunResults& res) {
     con.PrintLine("Using Bare-Nose NBL for all computations");
     return;
   }
-  con.PrintText("% NBL Change: ", false);
+  con.PrintText("% NBL Change: ");
   if (windscreen) {
-    con.PrintText("Windscrn=", false);
+    con.PrintText("Windscrn=");
     con.PrintNumber(EffectPercent(res.WSEFF));
   }
-  if (windscreen && (hood || cap)) con.PrintText("--", false);
+  if (windscreen && (hood || cap)) con.PrintText("--");
   if (hood) {
-    con.PrintText("Hood=", false);
+    con.PrintText("Hood=");
     con.PrintNumber(EffectPercent(res.HOODEFF));
   }
   if (cap) {
-    con.PrintText("AP Cap=", false);
+    con.PrintText("AP Cap=");
     con.PrintNumber(EffectPercent(res.CAPEFF));
-    con.PrintText("--Edge=", false);
-    if (res.EDGEUSED < 0.0f) con.PrintText(" ", false);
+    con.PrintText("--Edge=");
+    if (res.EDGEUSED < 0.0f) con.PrintText(" ");
     con.PrintNumber(res.EDGEUSED);
   }
   const float total = EffectTotal(res);
-  con.PrintText(">TOTAL=", false);
+  con.PrintText(">TOTAL=");
   if (total == 0.0f) {
     con.PrintLine(" 0");
     return;
   }
-  if (total < 0.0f) con.PrintText(" ", false);
+  if (total < 0.0f) con.PrintText(" ");
   con.PrintNumber(total, true);
 }
 
@@ -49,22 +49,22 @@ void PrintEffectLine(Console& con, const RunInputs& in, const RunResults& res) {
 
 void PrintNblLines(Console& con, const RunInputs& in, const RunResults& res) {
   const bool userNbl = in.USERNBL > 0.0f;
-  con.PrintText("***TRUE Navy Ballistic Limit   =", false);
+  con.PrintText("***TRUE Navy Ballistic Limit   =");
   con.PrintNumber(res.TN);
   con.PrintLine(userNbl ? "ft/sec (User NBL + All effects)" : "ft/sec (M79 + All effects)");
   con.PrintLine(userNbl ? ">>>ALWAYS NOSE-FIRST (NO BASE-FIRST DATA)<<<"
                         : ">>>BASE-FIRST IF NBL(True) <= V < NBL(N.F.)<<<");
   if (userNbl) {
-    con.PrintText("***User Navy Ballistic Limit   =", false);
+    con.PrintText("***User Navy Ballistic Limit   =");
     con.PrintNumber(in.USERNBL);
     con.PrintLine("ft/sec (Baseline AP Shot)");
   }
   // The model's own bare-nosed NBL is shown also when an outside one is used.
-  con.PrintText("***M79  Navy Ballistic Limit   =", false);
+  con.PrintText("***M79  Navy Ballistic Limit   =");
   con.PrintNumber(whole(res.NBLM79));
   con.PrintLine("ft/sec (Baseline AP Shot)");
 
-  con.PrintText("***     Navy B.L. (Nose-First) =", false);
+  con.PrintText("***     Navy B.L. (Nose-First) =");
   if (res.PENMODE == 0 || res.PENMODE == -1) {
     con.PrintLine(" TRUE NAVY B.L. (Never Base-First)");
   } else {

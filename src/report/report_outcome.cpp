@@ -15,7 +15,7 @@ constexpr const char* kNotPositive = " UNDEFINED (TRUE NBL <= 0)";
 
 void PrintVerdict(Console& con, const RunResults& res) {
   const bool defined = res.TNDEFINED != 0.0f;
-  con.PrintText("STRIKING VELOCITY/TRUE NBL (V/TN) Ratio =", false);
+  con.PrintText("STRIKING VELOCITY/TRUE NBL (V/TN) Ratio =");
   if (defined) {
     con.PrintNumber(res.VTN, true);
   } else {
@@ -30,7 +30,7 @@ void PrintVerdict(Console& con, const RunResults& res) {
   if (!defined) {
     con.PrintLine("Base-First penetration not possible:  NF/TN Ratio UNDEFINED (TRUE NBL <= 0)");
   } else if (res.PENMODE == 1 || res.PENMODE == -2) {
-    con.PrintText("Base-First penetration possible:  NBL(N.F.)/TRUE NBL (NF/TN) Ratio =", false);
+    con.PrintText("Base-First penetration possible:  NBL(N.F.)/TRUE NBL (NF/TN) Ratio =");
     con.PrintNumber(res.NFTN, true);
   } else {
     con.PrintLine("Base-First penetration not possible:  NBL(N.F.)/TRUE NBL (NF/TN) Ratio = 1");
@@ -56,14 +56,14 @@ void PrintKeDensity(Console& con, const RunResults& res) {
   const bool defined = res.TNDEFINED != 0.0f;
   con.PrintLine("True NBL Penetration Energy/Hole Volume (KE Density) & KE Density Component for");
   con.PrintLine("a Normal (Minimum) Hole Size=Cylinder of projectile diameter & plate thickness:");
-  con.PrintText("True NBL Energy/Unit Hole Volume =", false);
+  con.PrintText("True NBL Energy/Unit Hole Volume =");
   if (defined) {
     con.PrintNumber(whole(res.KEDENS));
     con.PrintLine("ft-lbs/in^3 (Total Energy)");
   } else {
     con.PrintLine(kNotPositive);
   }
-  con.PrintText("DITTO X [COS(OB)]^2              =", false);
+  con.PrintText("DITTO X [COS(OB)]^2              =");
   if (defined) {
     con.PrintNumber(whole(res.KEDENSNORM));
     con.PrintLine("ft-lbs/in^3 (Normal Component)");
@@ -74,10 +74,10 @@ void PrintKeDensity(Console& con, const RunResults& res) {
 
 void PrintEnergyNbl(Console& con, const RunResults& res) {
   con.PrintLine("ENERGY NBL=NBL using energy estimate to make hole if OB>45 deg (ignore glancing)");
-  con.PrintText("ENERGY NBL =", false);
+  con.PrintText("ENERGY NBL =");
   if (res.TNDEFINED != 0.0f) {
     con.PrintNumber(res.ENBL);
-    con.PrintText("ft/sec -- ENERGY NBL/TRUE NBL Ratio =", false);
+    con.PrintText("ft/sec -- ENERGY NBL/TRUE NBL Ratio =");
     con.PrintNumber(res.ENBLTN, true);
   } else {
     con.PrintLine(kNotPositive);
@@ -86,13 +86,13 @@ void PrintEnergyNbl(Console& con, const RunResults& res) {
 }
 
 void PrintExitResults(Console& con, const RunResults& res) {
-  con.PrintText("Exit Angle (EX)              =", false);
+  con.PrintText("Exit Angle (EX)              =");
   con.PrintNumber(res.EX);
   con.PrintLine("deg (assumed in same plane as OB)");
-  con.PrintText("Deflection Angle (DEF=OB-EX) =", false);
+  con.PrintText("Deflection Angle (DEF=OB-EX) =");
   con.PrintNumber(res.DEF);
   con.PrintLine("deg");
-  con.PrintText("Remaining Velocity (VR)      =", false);
+  con.PrintText("Remaining Velocity (VR)      =");
   con.PrintNumber(res.VR);
   con.PrintLine("ft/sec (VR of penetrator only)");
 }

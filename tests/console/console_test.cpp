@@ -33,29 +33,29 @@ TEST(ScriptedConsole, LineLimitCountsTheLineWithoutItsCarriageReturn) {
 
 TEST(ScriptedConsole, CursorAndFunctionKeysAreOneKey) {
   ScriptedConsole con("\x1b[A\x1b[15~\x1bOPy\x1bx\x1b");
-  EXPECT_EQ(con.PollKey(), "\x1b[A");
-  EXPECT_EQ(con.PollKey(), "\x1b[15~");
-  EXPECT_EQ(con.PollKey(), "\x1bOP");
-  EXPECT_EQ(con.PollKey(), "y");
-  EXPECT_EQ(con.PollKey(), "\x1b");  // lone ESC: the next byte is a key of its own
-  EXPECT_EQ(con.PollKey(), "x");
-  EXPECT_EQ(con.PollKey(), "\x1b");
-  EXPECT_THROW(con.PollKey(), EndOfInput);
+  EXPECT_EQ(con.ReadKey(), "\x1b[A");
+  EXPECT_EQ(con.ReadKey(), "\x1b[15~");
+  EXPECT_EQ(con.ReadKey(), "\x1bOP");
+  EXPECT_EQ(con.ReadKey(), "y");
+  EXPECT_EQ(con.ReadKey(), "\x1b");  // lone ESC: the next byte is a key of its own
+  EXPECT_EQ(con.ReadKey(), "x");
+  EXPECT_EQ(con.ReadKey(), "\x1b");
+  EXPECT_THROW(con.ReadKey(), EndOfInput);
   EXPECT_EQ(con.Output(), "");  // keys are never echoed
 }
 
 TEST(ScriptedConsole, AByteThatBreaksOffASequenceIsReadNext) {
   ScriptedConsole con("\x1b[1\x01\x1b[\nabc\n");
-  EXPECT_EQ(con.PollKey(), "\x1b[1");
-  EXPECT_EQ(con.PollKey(), "\x01");
-  EXPECT_EQ(con.PollKey(), "\x1b[");
+  EXPECT_EQ(con.ReadKey(), "\x1b[1");
+  EXPECT_EQ(con.ReadKey(), "\x01");
+  EXPECT_EQ(con.ReadKey(), "\x1b[");
   EXPECT_EQ(con.ReadLine("P: "), "");  // the line end was not swallowed
   EXPECT_EQ(con.ReadLine("P: "), "abc");
 }
 
 TEST(ScriptedConsole, NumbersPrintWithTheirBlanks) {
   ScriptedConsole con("");
-  con.PrintText("Projectile Diameter Used is", false);
+  con.PrintText("Projectile Diameter Used is");
   con.PrintNumber(3);
   con.PrintLine("inches");
   con.PrintNumber(-2.5f, true);

@@ -19,7 +19,7 @@ TEST(WaitForKey, PrintsNothing) {
   ScriptedConsole con("\x1b[Bq");
   WaitForKey(con);
   EXPECT_EQ(con.Output(), "");
-  EXPECT_EQ(con.PollKey(), "q");  // nothing of the arrow key is left
+  EXPECT_EQ(con.ReadKey(), "q");  // nothing of the arrow key is left
 }
 
 }  // namespace

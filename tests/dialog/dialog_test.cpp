@@ -34,7 +34,7 @@ class DialogTest : public ::testing::Test {
   std::string Run(const std::string& script, const std::function<void(Console&)>& stage) {
     ScriptedConsole con(script);
     stage(con);
-    EXPECT_THROW(con.PollKey(), EndOfInput) << "input left over after the stage";
+    EXPECT_THROW(con.ReadKey(), EndOfInput) << "input left over after the stage";
     return con.Output();
   }
 

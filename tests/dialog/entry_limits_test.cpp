@@ -84,7 +84,7 @@ TEST(EntryLimits, EveryResultStaysFinite) {
                                              "\nK";
                   ScriptedConsole con(script);
                   RunOnce(con, in, res, tables);
-                  EXPECT_THROW(con.PollKey(), EndOfInput) << script;
+                  EXPECT_THROW(con.ReadKey(), EndOfInput) << script;
                   for (auto field : kRealResults) {
                     ASSERT_TRUE(std::isfinite(res.*field))
                         << cov.name << ": D " << D << ", WT " << WT << ", T " << T << ", QUAL "

@@ -71,7 +71,7 @@ TEST(SessionChecks, SameInputsMustGiveTheSameReport) {
 TEST(SessionChecks, ARunawayIsStopped) {
   GuardedScriptedConsole con("");
   const auto writeForever = [&con] {
-    for (;;) con.Write(std::string(4096, 'x'));
+    for (;;) con.PrintText(std::string(4096, 'x'));
   };
   EXPECT_THROW(writeForever(), Runaway);
 }

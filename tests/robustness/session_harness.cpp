@@ -17,12 +17,12 @@ namespace nbl::robust {
 
 // ---- Consoles ----------------------------------------------------------
 
-void GuardedScriptedConsole::Write(std::string_view text) {
+void GuardedScriptedConsole::PrintText(std::string_view text) {
   sinceRead_ += text.size();
   // A rejected line is echoed in full before the prompt comes again, so the
   // output between two reads may be as long as the script itself.
   if (sinceRead_ > kMaxOutputPerRead + scriptLength_) throw Runaway{};
-  ScriptedConsole::Write(text);
+  ScriptedConsole::PrintText(text);
 }
 
 std::string GuardedScriptedConsole::ReadLine(std::string_view prompt) {
@@ -30,12 +30,12 @@ std::string GuardedScriptedConsole::ReadLine(std::string_view prompt) {
   return ScriptedConsole::ReadLine(prompt);
 }
 
-std::string GuardedScriptedConsole::PollKey() {
+std::string GuardedScriptedConsole::ReadKey() {
   sinceRead_ = 0;
-  return ScriptedConsole::PollKey();
+  return ScriptedConsole::ReadKey();
 }
 
-void GeneratingConsole::Write(std::string_view text) {
+void GeneratingConsole::PrintText(std::string_view text) {
   sinceRead_ += text.size();
   if (sinceRead_ > kMaxOutputPerRead) throw Runaway{};
   output_ += text;
@@ -47,11 +47,11 @@ std::string GeneratingConsole::ReadLine(std::string_view prompt) {
   return StreamConsole::ReadLine(prompt);
 }
 
-std::string GeneratingConsole::PollKey() {
+std::string GeneratingConsole::ReadKey() {
   lineRead_ = false;
   const std::size_t lineStart = output_.rfind('\n');
   prompt_ = lineStart == std::string::npos ? output_ : output_.substr(lineStart + 1);
-  return StreamConsole::PollKey();
+  return StreamConsole::ReadKey();
 }
 
 std::string GeneratingConsole::Script() const {
@@ -194,7 +194,7 @@ SessionRecord RunCheckedSession(Console& con, const std::string& output) {
         }
         rec.runs.push_back({in, output.substr(at + 1)});
         con.PrintLine();
-        con.PrintText(">>>>**** ANOTHER RUN (Y or N)? ", false);
+        con.PrintText(">>>>**** ANOTHER RUN (Y or N)? ");
         if (ReadYesNo(con) == 0) {
           rec.endedByNo = true;
           return rec;

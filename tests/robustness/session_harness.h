@@ -31,9 +31,9 @@ class GuardedScriptedConsole : public ScriptedConsole {
  public:
   explicit GuardedScriptedConsole(std::string script)
       : ScriptedConsole(script), scriptLength_(script.size()) {}
-  void Write(std::string_view text) override;
+  void PrintText(std::string_view text) override;
   std::string ReadLine(std::string_view prompt) override;
-  std::string PollKey() override;
+  std::string ReadKey() override;
 
  private:
   std::size_t scriptLength_;
@@ -59,12 +59,12 @@ class GeneratingConsole : public StreamConsole {
  public:
   explicit GeneratingConsole(InputSource& source) : StreamConsole(input_), input_(*this, source) {}
 
-  void ClearScreen() override { Write("\f"); }
+  void ClearScreen() override { PrintText("\f"); }
   void SetColours() override {}
   void SetTextGrid() override {}
-  void Write(std::string_view text) override;
+  void PrintText(std::string_view text) override;
   std::string ReadLine(std::string_view prompt) override;
-  std::string PollKey() override;
+  std::string ReadKey() override;
 
   const std::string& Output() const { return output_; }
   // What was typed, in the pieces the source gave (one per line or key).
