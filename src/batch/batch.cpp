@@ -173,7 +173,7 @@ class RowRunner {
     const CaseInputs c = ToCaseInputs(values, options_.units);
     SolveKind kind = SolveKind::NotSolved;
     if (options_.solveThickness) {
-      SolvedCase solved = SolveThickness(c);
+      SolvedCase solved = SolveThickness(c, options_.scanThickness);
       kind = solved.kind;
       result_ = std::move(solved.result);
     } else {

@@ -17,6 +17,7 @@ struct BatchOptions {
   Units units = Units::Imperial;
   std::vector<Sweep> sweeps;
   bool solveThickness = false;  // --solve T
+  bool scanThickness = false;   // --thickest: the thickest penetrated plate of the grid
 };
 
 // Exit statuses.

@@ -122,9 +122,9 @@ std::string BatchHelpText() {
             "slowest and the last fastest. A yes/no column takes 0 and 1 only.");
   out += "SOLVING\n";
   Paragraph(out,
-            "--solve T replaces each case's thickness by the thickest plate (to 0.001 inch) "
-            "that its striking velocity V completely penetrates (a base-first or nose-first "
-            "verdict), searched by bisection over the legal thicknesses, 0.001 to 6 calibers "
+            "--solve T replaces each case's thickness by a plate (to 0.001 inch) that its "
+            "striking velocity V completely penetrates (a base-first or nose-first verdict) "
+            "while 0.001 inch more is not penetrated, searched by bisection over the legal thicknesses, 0.001 to 6 calibers "
             "of the diameter, on the 0.001-inch grid. SOLVE says what was found: boundary, a "
             "plate T that is penetrated while T + 0.001 inch is not (TN at most V, then above "
             "V); thickest, the thickest legal plate is penetrated; none, not even the thinnest "
@@ -133,7 +133,9 @@ std::string BatchHelpText() {
             "or a cap shattered or knocked off at its caliber limit, the baseline's band "
             "corrections), more than one boundary can exist: bisection keeps a penetrated "
             "thickness below one not penetrated and returns one true boundary, which need not "
-            "be the thickest. The row's own T is not read.");
+            "be the thickest. With --thickest every plate of the grid above that boundary is "
+            "tried as well, from the thickest down, and T is the thickest penetrated plate "
+            "(one run per 0.001 inch). The row's own T is not read.");
   out += "UNITS\n";
   Paragraph(out,
             "--units metric reads and writes lengths in mm, weights in kg, velocities in m/s "

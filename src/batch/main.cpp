@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> sweepDefinitions;
   std::string solve;
   std::string units = "imperial";
+  bool thickest = false;
   app.add_option("INPUT", inputPath, "CSV file of cases; - (the default) reads standard input");
   app.add_option("-o,--output", outputPath, "write the table to FILE instead of standard output")
       ->option_text("FILE");
@@ -53,10 +54,16 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false)
       ->option_text("NAME=FROM:TO:STEP");
   app.add_option("--solve", solve,
-                 "replace each case's thickness by the thickest plate (inches, to 0.001) that its "
-                 "striking velocity completely penetrates, found by bisection (see SOLVING)")
+                 "replace each case's thickness by a plate (inches, to 0.001) that its striking "
+                 "velocity completely penetrates while 0.001 inch more is not penetrated, found "
+                 "by bisection (see SOLVING)")
       ->check(CLI::IsMember({"T"}))
       ->option_text("T");
+  app.add_flag("--thickest", thickest,
+               "with --solve T: try every plate of the grid above the bisection's boundary, so "
+               "that T is the thickest penetrated plate even where the model is not monotone "
+               "in thickness (one run per 0.001 inch; see SOLVING)")
+      ->needs("--solve");
   app.add_option("-u,--units", units,
                  "units of the table: imperial (inches, pounds, ft/s; the default) or metric "
                  "(mm, kg, m/s)")
@@ -76,6 +83,7 @@ int main(int argc, char** argv) {
   options.format = format == "json" ? nbl::TableFormat::Json : nbl::TableFormat::Csv;
   options.units = units == "metric" ? nbl::Units::Metric : nbl::Units::Imperial;
   options.solveThickness = solve == "T";
+  options.scanThickness = thickest;
   for (const std::string& definition : sweepDefinitions) {
     std::string error;
     const std::optional<nbl::Sweep> sweep = nbl::ParseSweep(definition, error);

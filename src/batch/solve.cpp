@@ -19,7 +19,7 @@ bool LegalThickness(long long k, const RunInputs& in) {
 
 }  // namespace
 
-SolvedCase SolveThickness(CaseInputs c) {
+SolvedCase SolveThickness(CaseInputs c, bool scan) {
   // The case with its thickness kept: every other entry judged, and D as used.
   c.T.reset();
   SolvedCase solved;
@@ -44,6 +44,7 @@ SolvedCase SolveThickness(CaseInputs c) {
   CaseResult thinnest = run(low);
   if (!Penetrates(thinnest)) return {SolveKind::None, std::move(thinnest)};
 
+  const long long top = high;
   CaseResult found = std::move(thinnest);
   while (high - low > 1) {
     const long long mid = low + (high - low) / 2;
@@ -53,6 +54,15 @@ SolvedCase SolveThickness(CaseInputs c) {
       found = std::move(r);
     } else {
       high = mid;
+    }
+  }
+  if (scan) {
+    // Every plate from `top` down to `low` + 1 not yet known to be penetrated
+    // is tried; the first penetrated one is a boundary too (the one above it
+    // was tried and is not), and the thickest.
+    for (long long k = top - 1; k > low; --k) {
+      CaseResult r = run(k);
+      if (Penetrates(r)) return {SolveKind::Boundary, std::move(r)};
     }
   }
   return {SolveKind::Boundary, std::move(found)};

@@ -16,7 +16,9 @@
 // (the cap edge effect lowering the NBL from its minimum thickness on, a
 // covering lost or a cap shattered or knocked off at its caliber limit, the
 // band corrections of the baseline), several such boundaries can exist;
-// bisection gives one of them, not always the thickest.
+// bisection gives one of them, not always the thickest. The scan (--thickest)
+// then tries every grid plate above the one bisection found, from the thickest
+// down, and gives the thickest penetrated plate of the grid.
 #pragma once
 
 #include "batch/case_run.h"
@@ -29,7 +31,9 @@ struct SolvedCase {
   CaseResult result;                      // the run at the thickness found
 };
 
-// Solves for T; the case's own T entry is not read.
-SolvedCase SolveThickness(CaseInputs c);
+// Solves for T; the case's own T entry is not read. With `scan`, the plate
+// found is the thickest penetrated plate of the grid (one run per grid step
+// above the bisection's boundary); without, one boundary found by bisection.
+SolvedCase SolveThickness(CaseInputs c, bool scan = false);
 
 }  // namespace nbl

@@ -46,7 +46,7 @@ TEST(BatchProgram, HelpDocumentsEveryOptionAndColumn) {
   const ProgramRun run = RunProgram("--help");
   EXPECT_EQ(run.status, 0);
   for (const char* option :
-       {"--output", "--format", "--sweep", "--solve", "--units", "--help", "INPUT"}) {
+       {"--output", "--format", "--sweep", "--solve", "--thickest", "--units", "--help", "INPUT"}) {
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
   }
   // Each column at the start of a line of its own section.
@@ -99,6 +99,8 @@ TEST(BatchProgram, ExitStatuses) {
       {"--sweep OB=0:10", "", 2},
       {"--sweep OB=0:10:1 --sweep OB=0:5:1", "", 2},
       {"--solve T --sweep T=1:2:1", "", 2},
+      {"--thickest", "", 2},
+      {"--solve T --thickest", "OB,V\n30,2000\n", 0},
       {"/nonexistent/cases.csv", "", 2},
       {"-o /nonexistent/table.csv", "", 2},
       {"", "D,OBL\n3,1\n", 2},

@@ -98,6 +98,37 @@ TEST(SolveThickness, TheBoundaryOfCompletePenetration) {
   }
 }
 
+// Where thicker plates are easier, bisection finds a boundary and the scan
+// the thickest penetrated plate: a 20-percent cap #1 at 60 degrees whose edge
+// effect lowers the NBL by 40 percent from its minimum thickness on, struck
+// at 800 ft/s, is stopped from 0.462 inch on and penetrated again at 0.808.
+TEST(SolveThickness, TheScanFindsTheThickestPenetratedPlate) {
+  CaseInputs c = Case(60, 800);
+  c.CAPPCT = 20;
+  c.CAPNUM = 1;
+  c.EDGEON = true;
+  c.EDGEDROP = -40;
+  const SolvedCase bisected = SolveThickness(c);
+  EXPECT_EQ(bisected.kind, SolveKind::Boundary);
+  EXPECT_EQ(bisected.result.in.T, 0.461f);
+  const SolvedCase scanned = SolveThickness(c, true);
+  ASSERT_EQ(scanned.kind, SolveKind::Boundary);
+  EXPECT_EQ(scanned.result.in.T, 0.808f);
+  EXPECT_TRUE(Penetrates(scanned.result));
+  // No thicker plate of the grid is penetrated, up to the 6-caliber limit.
+  for (long long k = 809; k <= 18000; ++k) {
+    const CaseResult r = AtGrid(c, k);
+    ASSERT_FALSE(r.error.has_value()) << k;
+    ASSERT_FALSE(Penetrates(r)) << k;
+  }
+  // Where the model is monotone, the scan and bisection agree.
+  for (const SolveCase& s : Cases()) {
+    SCOPED_TRACE(s.name);
+    if (s.expected != SolveKind::Boundary || s.inputs.EDGEON) continue;
+    EXPECT_EQ(SolveThickness(s.inputs, true).result.in.T, SolveThickness(s.inputs).result.in.T);
+  }
+}
+
 TEST(SolveThickness, ThroughTheTable) {
   BatchOptions options;
   options.solveThickness = true;
