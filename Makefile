@@ -1,37 +1,52 @@
-# make run    builds the calculator and starts it
-# make test   builds everything and runs every test
-# make bench  builds and runs the benchmarks
+# make run    installs what the calculator needs, builds it and the batch program, starts it
+# make test   installs what the tests need too, builds everything and runs every test
+# make bench  installs what the benchmarks need, builds and runs them
 # make install  builds and installs nbl, nbl-batch and their manual pages under PREFIX
 #               (default /usr/local), staged under DESTDIR when it is set
+# Each installs only the Debian packages the machine lacks (scripts/install-deps,
+# lists in scripts/deps/); SKIP_DEPS=1 skips that, for libraries installed otherwise.
 BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# What `make run` builds: the programs, not the tests.
+PROGRAMS = nbl nbl-batch
+DEPS = $(if $(SKIP_DEPS),@:,@scripts/install-deps)
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test bench install clean
+.PHONY: all build programs run test bench install clean
 
 all: build
 
+# The programs alone, configured without the tests so that the test libraries
+# need not be installed; the tests' build files come back with the next `make test`.
+programs:
+	$(DEPS) run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	$(DEPS) run test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: programs
 	./$(BUILD)/nbl
 
 # The tests run twice: on the normal build, and on a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DNBL_SANITIZE=ON >/dev/null
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DNBL_SANITIZE=ON -DNBL_TESTS=ON >/dev/null
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 
 bench:
+	$(DEPS) run bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DNBL_BENCH=ON -DNBL_TESTS=OFF >/dev/null
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	for b in $(BUILD)-bench/bench_*; do $$b; done
 
-install: build
+install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
