@@ -8,8 +8,6 @@
 BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# What `make run` builds: the programs, not the tests.
-PROGRAMS = nbl nbl-batch
 DEPS = $(if $(SKIP_DEPS),@:,@scripts/install-deps)
 MAKEFLAGS += --no-print-directory
 
@@ -22,7 +20,7 @@ all: build
 programs:
 	$(DEPS) run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 
 build:
 	$(DEPS) run test
