@@ -5,127 +5,28 @@
 #include <optional>
 #include <string>
 
-#include "batch/case_run.h"
 #include "batch/csv_input.h"
 #include "batch/input_columns.h"
-#include "batch/number_cell.h"
 #include "batch/output_row.h"
-#include "batch/solve.h"
-#include "entry/derived.h"
+#include "batch/table_case.h"
 
 namespace nbl {
 
 namespace {
 
-// The values of one case in the table's units, by input column; none for an
-// empty cell or a missing column (ENTER: the start-up value kept). A yes/no
-// answer is 1 or 0.
-using TableCase = std::array<std::optional<double>, kInputColumnCount>;
-
 // The most cases one run of the program may have.
 constexpr long long kMaxCases = 1000000000000LL;
 
-// Numbers in messages, in plain decimals where they fit: an entry to 15
-// significant digits (so that 0.1 + 0.2 of a sweep reads 0.3), a stored
-// value to the 7 of the dialog's own printing.
-std::string NumberText(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return text;
-}
-
-std::string NumberText(float v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
-  return text;
-}
-
 // The cells of a row as values; `error` set on a cell that is neither empty
-// nor a value of its column. The thickness is not read when it is solved
-// for.
+// nor a value of its column.
 void ReadCells(const InputTable& table, const InputRow& row, bool solvingThickness,
                TableCase& values, std::string& error) {
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     if (!table.columns[i]) continue;
     const InputColumn& column = kInputColumns[*table.columns[i]];
-    if (solvingThickness && column.prompt == &kThicknessPrompt) continue;
-    const std::string_view cell = TrimBlanks(row.cells[i]);
-    if (cell.empty()) continue;
-    std::optional<double>& value = values[*table.columns[i]];
-    if (column.flag != nullptr) {
-      const std::optional<bool> yes = ParseYesNoText(cell);
-      if (!yes) {
-        error = "column " + std::string(column.name) + ", value '" + std::string(cell) +
-                "': not a yes/no answer (1 or Y for yes, 0 or N for no)";
-        return;
-      }
-      value = *yes ? 1.0 : 0.0;
-    } else {
-      value = ParseNumberText(cell);
-      if (!value) {
-        error = "column " + std::string(column.name) + ", value '" + std::string(cell) +
-                "': not a number";
-        return;
-      }
-    }
+    if (!ReadsColumn(column, solvingThickness)) continue;
+    if (!ReadCellText(column, row.cells[i], values[*table.columns[i]], error)) return;
   }
-}
-
-// The case in the model's units. A metric velocity is taken to the nearest
-// whole ft/s, since the velocity prompts take whole numbers only.
-CaseInputs ToCaseInputs(const TableCase& values, Units units) {
-  CaseInputs c;
-  for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
-    const InputColumn& column = kInputColumns[i];
-    const std::optional<double>& value = values[i];
-    if (column.flag != nullptr) {
-      c.*column.flag = value && *value != 0;
-      continue;
-    }
-    if (!value) continue;
-    double model = ToModel(units, column.quantity, *value);
-    if (units == Units::Metric && column.quantity == Quantity::Velocity) model = std::round(model);
-    c.*column.number = model;
-  }
-  return c;
-}
-
-std::string WithUnit(const std::string& number, Units units, Quantity q) {
-  const std::string_view unit = UnitName(units, q);
-  return unit.empty() ? number : number + " " + std::string(unit);
-}
-
-// The message of a refused entry: column, value as given (and in the model's
-// unit when converted), the legal entries.
-std::string RefusalText(const EntryError& e, const TableCase& values, const CaseResult& r,
-                        Units units) {
-  const std::optional<std::size_t> index = FindInputColumn(e.column);
-  const InputColumn& column = kInputColumns[*index];
-  const Quantity q = column.quantity;
-  std::string text = "column " + std::string(e.column);
-  if (e.missing) {
-    text += ": missing, and a cap weight above 0 needs a cap number";
-  } else {
-    const double given = values[*index].value_or(e.entry);
-    text += ", value " + WithUnit(NumberText(given), units, q);
-    if (units == Units::Metric && q != Quantity::None) {
-      text += " = " + WithUnit(NumberText(e.entry), Units::Imperial, q);
-    }
-    text += ": refused";
-  }
-  text += "; legal: " + e.legal;
-  const std::string_view modelUnit = UnitName(Units::Imperial, q);
-  if (!modelUnit.empty()) text += ", in " + std::string(modelUnit);
-  if (column.prompt == &kThicknessPrompt) {
-    // The printed limits of the thickness entry for the diameter used.
-    const auto length = [units](float inches) {
-      return WithUnit(NumberText(FromModel(units, Quantity::Length, inches)), units,
-                      Quantity::Length);
-    };
-    text += " (with D = " + length(r.in.D) + ": " + length(MinPlateThickness(r.in.D)) + " to " +
-            length(MaxPlateThickness(r.in.D)) + ")";
-  }
-  return text;
 }
 
 // Runs the cases of one input row: the row's values, or each point of the
@@ -170,22 +71,14 @@ class RowRunner {
   }
 
   void RunPoint(long long row, const TableCase& values) {
-    const CaseInputs c = ToCaseInputs(values, options_.units);
-    SolveKind kind = SolveKind::NotSolved;
-    if (options_.solveThickness) {
-      SolvedCase solved = SolveThickness(c, options_.scanThickness);
-      kind = solved.kind;
-      result_ = std::move(solved.result);
-    } else {
-      result_ = RunCase(c);
-    }
-    if (result_.error) {
-      Fail(row, RefusalText(*result_.error, values, result_, options_.units));
+    RunTableCase(values, options_.units, options_.solveThickness, options_.scanThickness, run_);
+    if (!run_.error.empty()) {
+      Fail(row, run_.error);
       return;
     }
     ++caseNumber_;
-    FillRow({caseNumber_, row, &result_, {}, kind}, options_.units, options_.solveThickness,
-            cells_);
+    FillRow({caseNumber_, row, &run_.result, {}, run_.solve}, options_.units,
+            options_.solveThickness, cells_);
     writer_.Row(cells_);
   }
 
@@ -195,7 +88,7 @@ class RowRunner {
   std::vector<long long> index_;
   long long caseNumber_ = 0;
   bool failed_ = false;
-  CaseResult result_;
+  TableCaseRun run_;
   std::vector<Cell> cells_;
 };
 

@@ -1,0 +1,105 @@
+// A block of cases as columns: the input columns as arrays of values (or one
+// value for every row), optionally expanded over a grid of swept columns,
+// run in parallel, every output cell written into arrays, one per output
+// column. This is the batch program's table without its text: the same cells
+// (FillRow), the same judgement of each value, the same order of cases.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/output_row.h"
+#include "batch/sweep.h"
+#include "batch/units.h"
+
+namespace nbl {
+
+// How a column of arrays holds an output column.
+enum class BlockColumnType : std::uint8_t {
+  Number,    // floats, with a mask of empty cells
+  Integer,   // whole numbers, with a mask of empty cells
+  Category,  // one of a fixed list of words, or empty
+  Text,      // free text (the error message), empty in most rows
+};
+
+struct BlockOutputColumn {
+  std::string_view name;
+  BlockColumnType type = BlockColumnType::Number;
+  std::vector<std::string_view> categories;  // Category: every word the column can hold
+};
+
+// The output columns of the batch program, in order, with their types.
+std::vector<BlockOutputColumn> BlockOutputColumns(bool solving);
+
+// One input column: its values by row, either as numbers (NaN: an empty
+// cell) or as cell texts; a single value stands for every row.
+struct BlockInput {
+  std::size_t column = 0;  // index in kInputColumns
+  std::span<const double> numbers;
+  std::vector<std::string> texts;  // used when `numbers` is empty
+};
+
+// A swept column: a sweep of the batch program, or a list of values (table
+// units, NaN: ENTER), which must each be a value of the column
+// (CheckAxisValues).
+struct BlockAxis {
+  std::size_t column = 0;
+  std::optional<Sweep> sweep;
+  std::vector<double> values;  // without `sweep`
+
+  long long Count() const { return sweep ? sweep->count : static_cast<long long>(values.size()); }
+  double Value(long long k) const { return sweep ? sweep->Value(k) : values[k]; }
+};
+
+// False, with `error` set, when a listed value is not a value of its column.
+bool CheckAxisValues(const BlockAxis& axis, std::string& error);
+
+struct Block {
+  long long rows = 1;
+  std::vector<BlockInput> inputs;
+  std::vector<BlockAxis> axes;  // the first varying slowest, every row expanded into the grid
+  Units units = Units::Imperial;
+  bool solvingThickness = false;
+  // The numbers of the rows (ROW), by row; empty: 0, 1, 2...
+  std::span<const long long> rowNumbers;
+  long long firstCase = 1;  // CASE of the first case
+  unsigned jobs = 1;        // threads, at least 1
+};
+
+// Where one output column's cells go, one per case.
+struct BlockSink {
+  float* numbers = nullptr;         // Number
+  long long* integers = nullptr;    // Integer
+  bool* empty = nullptr;            // Number, Integer: true where the cell is empty
+  std::int16_t* codes = nullptr;    // Category: index in the categories, -1 when empty
+};
+
+// A Text cell that is not empty.
+struct BlockText {
+  long long index = 0;     // the case, from 0
+  std::size_t column = 0;  // the output column
+  std::string text;
+};
+
+// The number of cases of the block: each row that can be read gives the
+// whole grid, a row with a cell that is no value of its column gives one
+// failed case. Fails (none, `error` set) when a column's length is neither
+// 1 nor the rows, or the cases exceed `limit`.
+struct BlockPlan {
+  long long cases = 0;
+  std::vector<long long> rowStart;  // first case of each row, and the end; empty when uniform
+  std::vector<std::string> rowError;  // by row, when any row failed
+};
+std::optional<BlockPlan> PlanBlock(const Block& block, long long limit, std::string& error);
+
+// Runs every case of the plan, writing its cells through `sinks` (one per
+// column of BlockOutputColumns(block.solvingThickness), each with room for
+// plan.cases cells). Returns the Text cells, in case order.
+std::vector<BlockText> RunBlock(const Block& block, const BlockPlan& plan,
+                                const std::vector<BlockSink>& sinks);
+
+}  // namespace nbl

@@ -1,0 +1,150 @@
+#include "batch/table_case.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "batch/number_cell.h"
+#include "batch/solve.h"
+#include "entry/derived.h"
+
+namespace nbl {
+
+namespace {
+
+// Numbers in messages, in plain decimals where they fit: an entry to 15
+// significant digits (so that 0.1 + 0.2 of a sweep reads 0.3), a stored
+// value to the 7 of the dialog's own printing.
+std::string NumberText(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  return text;
+}
+
+std::string NumberText(float v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
+  return text;
+}
+
+std::string WithUnit(const std::string& number, Units units, Quantity q) {
+  const std::string_view unit = UnitName(units, q);
+  return unit.empty() ? number : number + " " + std::string(unit);
+}
+
+std::string NotYesNo(const InputColumn& column, std::string_view cell) {
+  return "column " + std::string(column.name) + ", value '" + std::string(cell) +
+         "': not a yes/no answer (1 or Y for yes, 0 or N for no)";
+}
+
+}  // namespace
+
+bool ReadsColumn(const InputColumn& column, bool solvingThickness) {
+  return !(solvingThickness && column.prompt == &kThicknessPrompt);
+}
+
+bool ReadCellText(const InputColumn& column, std::string_view cell, std::optional<double>& value,
+                  std::string& error) {
+  cell = TrimBlanks(cell);
+  if (cell.empty()) return true;
+  if (column.flag != nullptr) {
+    const std::optional<bool> yes = ParseYesNoText(cell);
+    if (!yes) {
+      error = NotYesNo(column, cell);
+      return false;
+    }
+    value = *yes ? 1.0 : 0.0;
+    return true;
+  }
+  value = ParseNumberText(cell);
+  if (!value) {
+    error = "column " + std::string(column.name) + ", value '" + std::string(cell) +
+            "': not a number";
+    return false;
+  }
+  return true;
+}
+
+bool ReadCellNumber(const InputColumn& column, double cell, std::optional<double>& value,
+                    std::string& error) {
+  if (std::isnan(cell)) return true;
+  if (column.flag != nullptr) {
+    if (cell != 0 && cell != 1) {
+      error = NotYesNo(column, NumberText(cell));
+      return false;
+    }
+    value = cell;
+    return true;
+  }
+  if (!std::isfinite(cell)) {
+    error = "column " + std::string(column.name) + ", value '" + (cell > 0 ? "inf" : "-inf") +
+            "': not a number";
+    return false;
+  }
+  value = cell;
+  return true;
+}
+
+CaseInputs ToCaseInputs(const TableCase& values, Units units) {
+  CaseInputs c;
+  for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
+    const InputColumn& column = kInputColumns[i];
+    const std::optional<double>& value = values[i];
+    if (column.flag != nullptr) {
+      c.*column.flag = value && *value != 0;
+      continue;
+    }
+    if (!value) continue;
+    double model = ToModel(units, column.quantity, *value);
+    if (units == Units::Metric && column.quantity == Quantity::Velocity) model = std::round(model);
+    c.*column.number = model;
+  }
+  return c;
+}
+
+std::string RefusalText(const EntryError& e, const TableCase& values, const CaseResult& r,
+                        Units units) {
+  const std::optional<std::size_t> index = FindInputColumn(e.column);
+  const InputColumn& column = kInputColumns[*index];
+  const Quantity q = column.quantity;
+  std::string text = "column " + std::string(e.column);
+  if (e.missing) {
+    text += ": missing, and a cap weight above 0 needs a cap number";
+  } else {
+    const double given = values[*index].value_or(e.entry);
+    text += ", value " + WithUnit(NumberText(given), units, q);
+    if (units == Units::Metric && q != Quantity::None) {
+      text += " = " + WithUnit(NumberText(e.entry), Units::Imperial, q);
+    }
+    text += ": refused";
+  }
+  text += "; legal: " + e.legal;
+  const std::string_view modelUnit = UnitName(Units::Imperial, q);
+  if (!modelUnit.empty()) text += ", in " + std::string(modelUnit);
+  if (column.prompt == &kThicknessPrompt) {
+    // The printed limits of the thickness entry for the diameter used.
+    const auto length = [units](float inches) {
+      return WithUnit(NumberText(FromModel(units, Quantity::Length, inches)), units,
+                      Quantity::Length);
+    };
+    text += " (with D = " + length(r.in.D) + ": " + length(MinPlateThickness(r.in.D)) + " to " +
+            length(MaxPlateThickness(r.in.D)) + ")";
+  }
+  return text;
+}
+
+void RunTableCase(const TableCase& values, Units units, bool solvingThickness, bool scanThickness,
+                  TableCaseRun& run) {
+  const CaseInputs c = ToCaseInputs(values, units);
+  run.solve = SolveKind::NotSolved;
+  if (solvingThickness) {
+    SolvedCase solved = SolveThickness(c, scanThickness);
+    run.solve = solved.kind;
+    run.result = std::move(solved.result);
+  } else {
+    run.result = RunCase(c);
+  }
+  run.error.clear();
+  if (run.result.error) run.error = RefusalText(*run.result.error, values, run.result, units);
+}
+
+}  // namespace nbl

@@ -1,0 +1,62 @@
+// One case of a table: its values by input column, how a cell becomes a
+// value, the case in the model's units, and the message of a refused entry.
+// Shared by every reader of tables (CSV text, column arrays), so that a cell
+// means the same wherever it comes from.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "batch/case_run.h"
+#include "batch/input_columns.h"
+#include "batch/output_row.h"
+#include "batch/units.h"
+
+namespace nbl {
+
+// The values of one case in the table's units, by input column; none for an
+// empty cell or a missing column (ENTER: the start-up value kept). A yes/no
+// answer is 1 or 0.
+using TableCase = std::array<std::optional<double>, kInputColumnCount>;
+
+// Whether the column's cells are read: the thickness is not when it is
+// solved for.
+bool ReadsColumn(const InputColumn& column, bool solvingThickness);
+
+// A cell's text (blanks around it allowed; empty is ENTER) as the column's
+// value. False, with `error` set, for a text that is not a value of the
+// column.
+bool ReadCellText(const InputColumn& column, std::string_view cell, std::optional<double>& value,
+                  std::string& error);
+
+// A cell given as a number (a column of numbers, as a data frame holds it):
+// NaN is an empty cell (ENTER); a yes/no column takes 1 for yes and 0 for
+// no. False, with `error` set, for an infinite number or another yes/no
+// value.
+bool ReadCellNumber(const InputColumn& column, double cell, std::optional<double>& value,
+                    std::string& error);
+
+// The case in the model's units. A metric velocity is taken to the nearest
+// whole ft/s, since the velocity prompts take whole numbers only.
+CaseInputs ToCaseInputs(const TableCase& values, Units units);
+
+// The message of a refused entry: column, value as given (and in the model's
+// unit when converted), the legal entries.
+std::string RefusalText(const EntryError& e, const TableCase& values, const CaseResult& r,
+                        Units units);
+
+// One case run (or solved for its thickness, by bisection or, with
+// `scanThickness`, the thickest penetrated plate of the grid): the result,
+// how the thickness was found, and the message when an entry was refused
+// (empty when it ran).
+struct TableCaseRun {
+  CaseResult result;
+  SolveKind solve = SolveKind::NotSolved;
+  std::string error;
+};
+void RunTableCase(const TableCase& values, Units units, bool solvingThickness, bool scanThickness,
+                  TableCaseRun& run);
+
+}  // namespace nbl

@@ -1,0 +1,219 @@
+// The extension module _nbl: the batch program's tables as arrays. This is
+// the one file that binds Python to the batch library; everything it
+// answers (columns, judgements, messages, figures) comes from there.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/block_run.h"
+#include "batch/input_columns.h"
+#include "batch/output_row.h"
+#include "batch/units.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// The most cases one call computes: far more than fits in memory as a table.
+constexpr long long kMaxCases = 1000000000000LL;
+
+nbl::Units ParseUnits(const std::string& units) {
+  if (units == "imperial") return nbl::Units::Imperial;
+  if (units == "metric") return nbl::Units::Metric;
+  throw py::value_error("units must be 'imperial' or 'metric', not '" + units + "'");
+}
+
+std::size_t ColumnIndex(const std::string& name) {
+  const std::optional<std::size_t> index = nbl::FindInputColumn(name);
+  if (!index) throw py::key_error("no input column named '" + name + "'");
+  return *index;
+}
+
+py::list InputColumns() {
+  py::list columns;
+  for (const nbl::InputColumn& c : nbl::kInputColumns) {
+    py::dict d;
+    d["name"] = std::string(c.name);
+    d["yes_no"] = c.flag != nullptr;
+    d["meaning"] = std::string(c.meaning);
+    d["unit"] = std::string(nbl::UnitName(nbl::Units::Imperial, c.quantity));
+    d["metric_unit"] = std::string(nbl::UnitName(nbl::Units::Metric, c.quantity));
+    d["start_up"] = nbl::StartUpValue(c);
+    d["legal"] = c.prompt != nullptr ? nbl::DescribeLegalEntries(*c.prompt) : std::string();
+    columns.append(d);
+  }
+  return columns;
+}
+
+py::list OutputColumns(bool solving) {
+  const std::vector<nbl::BlockOutputColumn> types = nbl::BlockOutputColumns(solving);
+  const std::vector<nbl::OutputColumnHelp> help = nbl::OutputColumnsHelp(solving);
+  static const char* const kTypeNames[] = {"number", "integer", "category", "text"};
+  py::list columns;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    py::dict d;
+    d["name"] = std::string(types[i].name);
+    d["type"] = kTypeNames[static_cast<int>(types[i].type)];
+    py::list words;
+    for (std::string_view w : types[i].categories) words.append(std::string(w));
+    d["categories"] = words;
+    d["unit"] = std::string(nbl::UnitName(nbl::Units::Imperial, help[i].quantity));
+    d["metric_unit"] = std::string(nbl::UnitName(nbl::Units::Metric, help[i].quantity));
+    d["meaning"] = std::string(help[i].meaning);
+    columns.append(d);
+  }
+  return columns;
+}
+
+bool IsOutputColumn(const std::string& name) {
+  for (std::string_view n : nbl::OutputColumnNames(true)) {
+    if (n.size() == name.size() &&
+        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) ==
+                 std::toupper(static_cast<unsigned char>(b));
+        })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+using Numbers = py::array_t<double, py::array::c_style | py::array::forcecast>;
+using RowNumbers = py::array_t<long long, py::array::c_style | py::array::forcecast>;
+
+// Runs a block. `inputs`: (column name, numbers or list of texts) pairs;
+// `axes`: (column name, "FROM:TO:STEP" text or numbers) pairs. Returns the
+// number of cases and, by output column, its arrays: (values, empty mask)
+// for numbers and integers, (codes, categories) for categories, (indices,
+// texts) for texts.
+py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
+                  const std::string& units, bool solve, const py::object& rowNumbers,
+                  long long firstCase, unsigned jobs) {
+  nbl::Block block;
+  block.rows = rows;
+  block.units = ParseUnits(units);
+  block.solvingThickness = solve;
+  block.firstCase = firstCase;
+  block.jobs = std::max(1u, jobs);
+
+  std::vector<Numbers> held;  // keeps the arrays read alive
+  held.reserve(inputs.size());
+  for (const py::handle item : inputs) {
+    const py::tuple pair = item.cast<py::tuple>();
+    nbl::BlockInput input;
+    input.column = ColumnIndex(pair[0].cast<std::string>());
+    if (py::isinstance<py::list>(pair[1])) {
+      input.texts = pair[1].cast<std::vector<std::string>>();
+    } else {
+      held.push_back(Numbers::ensure(pair[1]));
+      if (!held.back()) throw py::value_error("column values must be numbers");
+      input.numbers = {held.back().data(), static_cast<std::size_t>(held.back().size())};
+    }
+    block.inputs.push_back(std::move(input));
+  }
+  for (const py::handle item : axes) {
+    const py::tuple pair = item.cast<py::tuple>();
+    const std::string name = pair[0].cast<std::string>();
+    nbl::BlockAxis axis;
+    axis.column = ColumnIndex(name);
+    std::string error;
+    if (py::isinstance<py::str>(pair[1])) {
+      axis.sweep = nbl::ParseSweep(name + "=" + pair[1].cast<std::string>(), error);
+      if (!axis.sweep) throw py::value_error(error);
+    } else {
+      axis.values = pair[1].cast<std::vector<double>>();
+      if (!nbl::CheckAxisValues(axis, error)) throw py::value_error(error);
+    }
+    block.axes.push_back(std::move(axis));
+  }
+  RowNumbers numbers;
+  if (!rowNumbers.is_none()) {
+    numbers = RowNumbers::ensure(rowNumbers);
+    if (!numbers) throw py::value_error("row numbers must be whole numbers");
+    block.rowNumbers = {numbers.data(), static_cast<std::size_t>(numbers.size())};
+  }
+
+  std::string error;
+  const std::optional<nbl::BlockPlan> plan = nbl::PlanBlock(block, kMaxCases, error);
+  if (!plan) throw py::value_error(error);
+  const py::ssize_t cases = plan->cases;
+
+  // The output arrays, allocated here and filled in place.
+  const std::vector<nbl::BlockOutputColumn> columns = nbl::BlockOutputColumns(solve);
+  std::vector<nbl::BlockSink> sinks(columns.size());
+  py::dict out;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const nbl::BlockOutputColumn& c = columns[i];
+    const std::string name(c.name);
+    nbl::BlockSink& sink = sinks[i];
+    switch (c.type) {
+      case nbl::BlockColumnType::Number: {
+        py::array_t<float> values(cases);
+        py::array_t<bool> empty(cases);
+        sink.numbers = values.mutable_data();
+        sink.empty = empty.mutable_data();
+        out[name.c_str()] = py::make_tuple(values, empty);
+        break;
+      }
+      case nbl::BlockColumnType::Integer: {
+        py::array_t<long long> values(cases);
+        py::array_t<bool> empty(cases);
+        sink.integers = values.mutable_data();
+        sink.empty = empty.mutable_data();
+        out[name.c_str()] = py::make_tuple(values, empty);
+        break;
+      }
+      case nbl::BlockColumnType::Category: {
+        py::array_t<std::int16_t> codes(cases);
+        sink.codes = codes.mutable_data();
+        py::list words;
+        for (std::string_view w : c.categories) words.append(std::string(w));
+        out[name.c_str()] = py::make_tuple(codes, words);
+        break;
+      }
+      case nbl::BlockColumnType::Text:
+        break;
+    }
+  }
+
+  std::vector<nbl::BlockText> texts;
+  {
+    py::gil_scoped_release release;
+    texts = nbl::RunBlock(block, *plan, sinks);
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].type != nbl::BlockColumnType::Text) continue;
+    std::vector<long long> indices;
+    py::list words;
+    for (const nbl::BlockText& t : texts) {
+      if (t.column != i) continue;
+      indices.push_back(t.index);
+      words.append(t.text);
+    }
+    out[std::string(columns[i].name).c_str()] =
+        py::make_tuple(py::array_t<long long>(indices.size(), indices.data()), words);
+  }
+  out["__cases__"] = cases;
+  return out;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_nbl, m) {
+  m.doc() = "The NBL model's batch tables as arrays (use the nbl package).";
+  m.def("input_columns", &InputColumns, "The input columns in the order of asking.");
+  m.def("output_columns", &OutputColumns, py::arg("solving") = false,
+        "The output columns in order, with their types.");
+  m.def("is_output_column", &IsOutputColumn, py::arg("name"));
+  m.def("find_input_column", [](const std::string& name) -> py::object {
+    const std::optional<std::size_t> index = nbl::FindInputColumn(name);
+    if (!index) return py::none();
+    return py::str(std::string(nbl::kInputColumns[*index].name));
+  }, py::arg("name"), "The input column's own name (case-insensitive match), or None.");
+  m.def("run_block", &RunBlock, py::arg("rows"), py::arg("inputs"), py::arg("axes"),
+        py::arg("units") = "imperial", py::arg("solve") = false, py::arg("row_numbers") = py::none(),
+        py::arg("first_case") = 1, py::arg("jobs") = 1);
+}
