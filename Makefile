@@ -1,8 +1,9 @@
 # make run    installs what the calculator needs, builds it and the batch program, starts it
 # make test   installs what the tests need too, builds everything and runs every test
 # make bench  installs what the benchmarks need, builds and runs them
-# make install  builds and installs nbl, nbl-batch and their manual pages under PREFIX
-#               (default /usr/local), staged under DESTDIR when it is set
+# make install  builds and installs nbl, nbl-batch, nbl-plot, their manual pages and the
+#               Python package nbl under PREFIX (default /usr/local), staged under DESTDIR
+#               when it is set
 # Each installs only the Debian packages the machine lacks (scripts/install-deps,
 # lists in scripts/deps/); SKIP_DEPS=1 skips that, for libraries installed otherwise.
 BUILD ?= build
@@ -19,12 +20,13 @@ all: build
 # need not be installed; the tests' build files come back with the next `make test`.
 programs:
 	$(DEPS) run
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF -DNBL_PYTHON=AUTO >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target programs
 
+# The Python package is required here and by install, not by run.
 build:
-	$(DEPS) run test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=ON >/dev/null
+	$(DEPS) run test python
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=ON -DNBL_PYTHON=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: programs
@@ -44,7 +46,10 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	for b in $(BUILD)-bench/bench_*; do $$b; done
 
-install: programs
+install:
+	$(DEPS) run python
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF -DNBL_PYTHON=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target programs nbl_python
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:

@@ -75,7 +75,8 @@ class BlockRunner {
       if (!plan_.rowError.empty() && !plan_.rowError[row].empty()) {
         out.error = plan_.rowError[row];
       } else {
-        RunTableCase(Values(row, point), block_.units, block_.solvingThickness, run);
+        RunTableCase(Values(row, point), block_.units, block_.solvingThickness,
+                     block_.scanThickness, run);
         out.result = &run.result;
         out.error = run.error;
         out.solve = run.solve;
@@ -176,7 +177,7 @@ std::vector<BlockOutputColumn> BlockOutputColumns(bool solving) {
   // A column's type is the kind of its cells in a case that ran (solved) and
   // in a failed one; a column empty in both holds numbers.
   TableCaseRun run;
-  RunTableCase(TableCase{}, Units::Imperial, false, run);
+  RunTableCase(TableCase{}, Units::Imperial, false, false, run);
   std::vector<Cell> ran;
   std::vector<Cell> failed;
   FillRow({1, 0, &run.result, {}, SolveKind::Boundary}, Units::Imperial, solving, ran);
@@ -192,8 +193,13 @@ std::vector<BlockOutputColumn> BlockOutputColumns(bool solving) {
     if (kind == Cell::Kind::Text && ran[i].kind != Cell::Kind::Text) c.type = BlockColumnType::Text;
     if (ran[i].kind == Cell::Kind::Text) {
       c.type = BlockColumnType::Category;
+      // The first set holding the word ("none" is a fate before it is a
+      // solving's outcome).
       for (const std::vector<std::string_view>& words : wordSets) {
-        if (Contains(words, ran[i].text)) c.categories = words;
+        if (Contains(words, ran[i].text)) {
+          c.categories = words;
+          break;
+        }
       }
       for (const Cell* cell : {&ran[i], &failed[i]}) {
         if (cell->kind == Cell::Kind::Text && !Contains(c.categories, cell->text)) {

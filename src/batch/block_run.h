@@ -64,6 +64,7 @@ struct Block {
   std::vector<BlockAxis> axes;  // the first varying slowest, every row expanded into the grid
   Units units = Units::Imperial;
   bool solvingThickness = false;
+  bool scanThickness = false;  // solving: the thickest penetrated plate of the grid (--thickest)
   // The numbers of the rows (ROW), by row; empty: 0, 1, 2...
   std::span<const long long> rowNumbers;
   long long firstCase = 1;  // CASE of the first case

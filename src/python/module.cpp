@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/block_run.h"
+#include "batch/float_text.h"
 #include "batch/input_columns.h"
 #include "batch/output_row.h"
 #include "batch/units.h"
@@ -90,12 +91,13 @@ using RowNumbers = py::array_t<long long, py::array::c_style | py::array::forcec
 // for numbers and integers, (codes, categories) for categories, (indices,
 // texts) for texts.
 py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
-                  const std::string& units, bool solve, const py::object& rowNumbers,
+                  const std::string& units, bool solve, bool thickest, const py::object& rowNumbers,
                   long long firstCase, unsigned jobs) {
   nbl::Block block;
   block.rows = rows;
   block.units = ParseUnits(units);
   block.solvingThickness = solve;
+  block.scanThickness = thickest;
   block.firstCase = firstCase;
   block.jobs = std::max(1u, jobs);
 
@@ -213,7 +215,12 @@ PYBIND11_MODULE(_nbl, m) {
     if (!index) return py::none();
     return py::str(std::string(nbl::kInputColumns[*index].name));
   }, py::arg("name"), "The input column's own name (case-insensitive match), or None.");
+  m.def("float_text", [](float v) {
+    char text[32];
+    return std::string(text, nbl::ShortestFloatText(v, text));
+  }, py::arg("value"), "The batch table's text of a float: the shortest that reads back the same.");
   m.def("run_block", &RunBlock, py::arg("rows"), py::arg("inputs"), py::arg("axes"),
-        py::arg("units") = "imperial", py::arg("solve") = false, py::arg("row_numbers") = py::none(),
+        py::arg("units") = "imperial", py::arg("solve") = false,
+        py::arg("thickest") = false, py::arg("row_numbers") = py::none(),
         py::arg("first_case") = 1, py::arg("jobs") = 1);
 }

@@ -1,0 +1,208 @@
+"""The Navy Ballistic Limit model: one projectile against one homogeneous
+steel plate, with windscreens, hoods and AP caps.
+
+Every figure is the one the interactive program nbl and the batch program
+nbl-batch give for the same entries: the cases run through the same entry
+rules, in the same order of asking, and the same computation.
+
+    nbl.run(**entries)              one case, a dict of every result
+    nbl.run_table(table)            a DataFrame of cases, one row per case
+    nbl.sweep(base, **axes)         a grid of cases over the named columns
+    nbl.solve_thickness(table)      the thickest plate each case penetrates
+    nbl.INPUT_COLUMNS               the entries, their units and legal values
+    nbl.plot                        penetration curves and zone maps
+
+The entries are the batch program's input columns (D, WT, T, OB, CAPPCT...);
+a missing one is ENTER alone at its prompt: the start-up value is kept.
+Units are inches, pounds, ft/s and degrees, or with units="metric" mm, kg
+and m/s.
+"""
+
+from . import _nbl
+from . import _table
+
+__all__ = ["run", "run_table", "sweep", "solve_thickness", "Figure", "INPUT_COLUMNS",
+           "OUTPUT_COLUMNS", "describe_inputs"]
+
+INPUT_COLUMNS = tuple(_nbl.input_columns())
+OUTPUT_COLUMNS = tuple(_table.OUTPUT_COLUMNS[True])
+
+
+class Figure(float):
+    """A figure of the model: a float that prints as the batch program's
+    table does (the shortest text that reads back as the stored float, so
+    that 1858 prints as 1858 and 0.833 as 0.833)."""
+
+    __slots__ = ()
+
+    def __repr__(self):
+        return _nbl.float_text(self)
+
+    __str__ = __repr__
+
+
+def describe_inputs(units="imperial"):
+    """The input columns in the order of asking: name, meaning, unit,
+    start-up value and the legal entries."""
+    lines = []
+    for c in INPUT_COLUMNS:
+        unit = c["metric_unit"] if units == "metric" else c["unit"]
+        text = f"{c['name']:<10} {c['meaning']}"
+        if unit:
+            text += f", {unit}"
+        text += f". Start-up {_nbl.float_text(c['start_up'])}."
+        if c["yes_no"]:
+            text += " Yes/no: 1 or True for yes, 0 or False for no."
+        else:
+            text += f" Legal: {c['legal']}."
+        lines.append(text)
+    return "\n".join(lines)
+
+
+def _check_errors(errors):
+    if errors not in ("mark", "raise"):
+        raise ValueError(f"errors must be 'mark' or 'raise', not {errors!r}")
+
+
+def _finish(frame, errors):
+    if errors == "raise":
+        message = _table.first_failure(frame)
+        if message is not None:
+            raise ValueError(message)
+    return frame
+
+
+def run(*, units="imperial", **entries):
+    # The docstring is completed below with the input columns.
+    pairs = []
+    for name, value in entries.items():
+        own = _nbl.find_input_column(name)
+        if own is None:
+            raise TypeError(f"run() got an unexpected keyword argument '{name}'; the entries are "
+                            + ", ".join(c["name"] for c in INPUT_COLUMNS))
+        if not _table._is_scalar(value):
+            raise TypeError(f"run() takes one value per entry ({name}); use run_table for many")
+        pairs.append((own, _table._cells(value)))
+    raw = _table.run_arrays(1, pairs, [], units=units, solve=False, row_numbers=None,
+                            first_case=1, jobs=1)
+    if "ERROR" in raw and len(raw["ERROR"][1]) > 0:
+        raise ValueError(raw["ERROR"][1][0])
+    result = {}
+    for column in _table.OUTPUT_COLUMNS[False]:
+        name, kind = column["name"], column["type"]
+        if name in ("CASE", "ROW", "STATUS", "ERROR"):
+            continue
+        arrays = raw[name]
+        if kind == "number":
+            result[name] = None if arrays[1][0] else Figure(arrays[0][0])
+        elif kind == "integer":
+            result[name] = None if arrays[1][0] else int(arrays[0][0])
+        elif kind == "category":
+            code = int(arrays[0][0])
+            result[name] = None if code < 0 else arrays[1][code]
+    return result
+
+
+def run_table(table, *, units="imperial", errors="mark", jobs=None, first_case=1):
+    """Runs every row of `table` as one case; returns a DataFrame with the
+    batch program's output columns, one row per case, indexed as the table.
+
+    `table`: a pandas DataFrame, or a mapping of input column names to
+    scalars (broadcast to every row) or one-dimensional arrays. NaN, None or
+    a missing value is ENTER alone (the start-up value kept); a yes/no
+    column takes 1/0, True/False (or, in a column of texts, the batch
+    program's Y/N). Output columns of this module are ignored, so that a
+    result can be run again.
+
+    The result: CASE (from `first_case`), ROW (the table's index label, or
+    its position), STATUS ("ok" or "failed"), the inputs as used, every
+    result figure and ERROR (why a case failed). Figures are nullable
+    Float32 (the model's stored floats; <NA> where a figure has no meaning
+    in the case, and in a failed row), whole numbers nullable Int64, the
+    verdict and the fates categorical.
+
+    errors="mark" (the default) marks a refused case failed and goes on;
+    errors="raise" raises ValueError with the first failure's message.
+    units="metric": lengths in mm, weights in kg, velocities in m/s, energy
+    densities in J/cm^3, in the table and in the result.
+    jobs: the threads to run on (default: the machine's cores, at most 64);
+    the cases run in C++ without the interpreter lock.
+    """
+    _check_errors(errors)
+    rows, pairs = _table.input_columns(table)
+    index = getattr(table, "index", None)
+    row_numbers = None
+    if index is not None and index.dtype.kind in "iu":
+        row_numbers = index.to_numpy(dtype="int64")
+    raw = _table.run_arrays(rows, pairs, [], units=units, solve=False, row_numbers=row_numbers,
+                            first_case=first_case, jobs=jobs)
+    return _finish(_table.to_frame(raw, False, index=index), errors)
+
+
+def _grid(base, axes, *, units, errors, jobs, solve, first_case, thickest=False):
+    _check_errors(errors)
+    rows, pairs = _table.input_columns(base, "base")
+    raw = _table.run_arrays(rows, pairs, _table.axes_of(axes), units=units, solve=solve,
+                            thickest=thickest, row_numbers=None, first_case=first_case,
+                            jobs=jobs)
+    return _finish(_table.to_frame(raw, solve), errors)
+
+
+def sweep(base=None, *, units="imperial", errors="mark", jobs=None, first_case=1, **axes):
+    """A grid of cases: every row of `base` (a dict of entries, or a table as
+    for run_table) expanded over the named columns, the first axis varying
+    slowest, as nbl-batch --sweep does.
+
+    Each axis is (FROM, TO, STEP), the values FROM, FROM + STEP, ... up to
+    TO exactly as nbl-batch --sweep NAME=FROM:TO:STEP gives them, or a list
+    of values. Example: nbl.sweep({"D": 8, "WT": 260}, T=(2, 12, 0.5),
+    OB=[0, 30, 60]). ROW is the base row's position. Returns a DataFrame as
+    run_table does (a row that cannot be read gives one failed case, whatever
+    the grid).
+    """
+    return _grid(base, axes, units=units, errors=errors, jobs=jobs, solve=False,
+                 first_case=first_case)
+
+
+def solve_thickness(table=None, *, thickest=False, units="imperial", errors="mark", jobs=None,
+                    first_case=1, **axes):
+    """For each case, a plate (to 0.001 inch) that its striking velocity V
+    completely penetrates while 0.001 inch more is not, as nbl-batch
+    --solve T finds it by bisection; with thickest=True (--thickest) the
+    thickest penetrated plate of the grid, even where the model is not
+    monotone in thickness. T and every figure are those of the plate found;
+    SOLVE says how it was found (boundary, thickest, none). The table's own
+    T is not read. Sweep axes may be given as for sweep(), except over T.
+    """
+    return _grid(table, axes, units=units, errors=errors, jobs=jobs, solve=True,
+                 first_case=first_case, thickest=thickest)
+
+
+run.__doc__ = (
+    """Runs one case; returns a dict of the entries as used and every result,
+in the batch program's column order. A figure without a meaning in the case
+(the exit angle of a plate not penetrated...) is None; the others are
+Figure floats, PENMODE an int and the verdict and fates words.
+
+Each keyword is an entry typed at its prompt (missing: ENTER alone, the
+start-up value kept); an entry the dialog would refuse raises ValueError
+naming the entry, the value and the legal entries. units="metric" takes and
+gives mm, kg and m/s.
+
+    >>> nbl.run(D=6, WT=105, T=5, OB=30, CAPPCT=20, CAPNUM=1, V=2000)['TN']
+    1858
+
+The entries, in the order of asking:
+
+""" + describe_inputs() + "\n")
+
+
+
+def __getattr__(name):
+    # nbl.plot is imported on first use, so that the model does not need
+    # matplotlib.
+    if name == "plot":
+        import importlib
+
+        return importlib.import_module(".plot", __name__)
+    raise AttributeError(f"module 'nbl' has no attribute '{name}'")

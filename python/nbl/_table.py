@@ -1,0 +1,152 @@
+"""Between tables (data frames, mappings of columns) and the arrays of _nbl.
+
+Nothing here judges a value: each column is handed to the batch library as
+numbers (NaN for an empty cell) or, for a column of texts, as the cells'
+texts, and the library reads them as the batch program reads a CSV cell.
+"""
+
+import numbers
+import os
+
+import numpy as np
+
+from . import _nbl
+
+_INPUT_NAMES = tuple(c["name"] for c in _nbl.input_columns())
+
+# The output columns without and with --solve T.
+OUTPUT_COLUMNS = {False: _nbl.output_columns(False), True: _nbl.output_columns(True)}
+
+# The most threads a call starts by default.
+MAX_DEFAULT_JOBS = 64
+
+
+def default_jobs():
+    """The cores this process may run on, at most MAX_DEFAULT_JOBS."""
+    try:
+        cores = len(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        cores = os.cpu_count() or 1
+    return max(1, min(cores, MAX_DEFAULT_JOBS))
+
+
+def _is_scalar(value):
+    return value is None or isinstance(value, (numbers.Number, str, bytes, np.generic))
+
+
+def _cells(values):
+    """A column's cells as float64 numbers, or as a list of texts."""
+    if hasattr(values, "dtype") and hasattr(values, "to_numpy") and not isinstance(values, np.ndarray):
+        # A pandas column: nullable and categorical dtypes to plain values.
+        dtype = values.dtype
+        if getattr(dtype, "kind", "O") in "biuf" and not str(dtype) == "category":
+            return values.to_numpy(dtype=np.float64, na_value=np.nan)
+        values = values.to_numpy(dtype=object)
+    array = np.asarray(values)
+    if array.ndim == 0:
+        array = array.reshape(1)
+    if array.ndim != 1:
+        raise ValueError("a column must be a scalar or one-dimensional")
+    if array.dtype.kind in "biuf":
+        return array.astype(np.float64, copy=False)
+    # Cells of any kind: numbers stay numbers, missing values are empty
+    # cells, anything else is read as the text of a CSV cell.
+    cells = list(array.tolist())
+    if all(c is None or isinstance(c, numbers.Real) for c in cells):
+        return np.array([np.nan if c is None else float(c) for c in cells], dtype=np.float64)
+    return ["" if c is None or (isinstance(c, float) and np.isnan(c)) else str(c) for c in cells]
+
+
+def input_columns(table, what="table"):
+    """The rows and the (input column, cells) pairs of a table.
+
+    `table` is a pandas DataFrame or a mapping of column names to scalars or
+    one-dimensional arrays (scalars broadcast). Column names are matched as
+    the batch program matches a header, in either case; its output columns
+    are ignored, so that a result can be run again.
+    """
+    if table is None:
+        table = {}
+    if hasattr(table, "columns") and hasattr(table, "index"):
+        items = [(name, table[name]) for name in table.columns]
+        rows = len(table.index)
+    elif hasattr(table, "items"):
+        items = list(table.items())
+        lengths = [len(_cells(v)) for _, v in items if not _is_scalar(v)]
+        rows = max(lengths) if lengths else 1
+    else:
+        raise TypeError(f"{what} must be a pandas DataFrame or a mapping of columns")
+    pairs = []
+    for name, values in items:
+        if not isinstance(name, str):
+            raise ValueError(f"column names are texts, not {name!r}")
+        own = _nbl.find_input_column(name)
+        if own is None:
+            if _nbl.is_output_column(name):
+                continue
+            raise ValueError(f"no column named '{name}' (the input columns: {', '.join(_INPUT_NAMES)})")
+        pairs.append((own, _cells(values)))
+    return rows, pairs
+
+
+def axes_of(axes):
+    """The (column, sweep) pairs of sweep keywords: (FROM, TO, STEP) as the
+    batch program's --sweep NAME=FROM:TO:STEP, or a list of values."""
+    out = []
+    for name, spec in axes.items():
+        own = _nbl.find_input_column(name)
+        if own is None:
+            raise ValueError(f"no input column named '{name}' to sweep")
+        if isinstance(spec, tuple) and len(spec) == 3:
+            out.append((own, ":".join(repr(float(v)) for v in spec)))
+        elif isinstance(spec, str):
+            out.append((own, spec))
+        else:
+            out.append((own, [float(v) for v in np.asarray(spec, dtype=np.float64).reshape(-1)]))
+    return out
+
+
+def run_arrays(rows, pairs, axes, *, units, solve, row_numbers, first_case, jobs, thickest=False):
+    """The raw result of the batch library: output column name to arrays."""
+    if jobs is None:
+        jobs = default_jobs()
+    if int(jobs) < 1:
+        raise ValueError("jobs must be at least 1")
+    return _nbl.run_block(rows, pairs, axes, units=units, solve=solve, thickest=thickest,
+                          row_numbers=row_numbers,
+                          first_case=first_case, jobs=int(jobs))
+
+
+def to_frame(raw, solving, index=None):
+    """A DataFrame of the arrays: nullable Float32 figures, nullable Int64
+    whole numbers, categorical words, the error message as a string."""
+    import pandas as pd
+
+    cases = raw["__cases__"]
+    data = {}
+    for column in OUTPUT_COLUMNS[solving]:
+        name, kind = column["name"], column["type"]
+        arrays = raw[name]
+        if kind == "number":
+            data[name] = pd.arrays.FloatingArray(arrays[0], arrays[1])
+        elif kind == "integer":
+            data[name] = pd.arrays.IntegerArray(arrays[0].astype(np.int64, copy=False), arrays[1])
+        elif kind == "category":
+            data[name] = pd.Categorical.from_codes(arrays[0].astype(np.int16, copy=False),
+                                                   categories=arrays[1])
+        else:
+            text = np.full(cases, None, dtype=object)
+            text[arrays[0]] = arrays[1]
+            data[name] = pd.array(text, dtype="string")
+    frame = pd.DataFrame(data, index=index if index is not None else pd.RangeIndex(cases),
+                         copy=False)
+    return frame
+
+
+def first_failure(frame):
+    """The message of the first failed case, as the batch program writes it."""
+    failed = frame.index[frame["STATUS"] == "failed"]
+    if len(failed) == 0:
+        return None
+    row = frame.loc[failed[0]]
+    return f"row {row['ROW']}, case {row['CASE']}: {row['ERROR']}"

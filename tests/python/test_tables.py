@@ -1,0 +1,118 @@
+"""Entries, refusals, broadcasting and dtypes of run and run_table."""
+import numpy as np
+import pandas as pd
+import pytest
+
+import nbl
+
+
+def test_the_done_when_case():
+    result = nbl.run(D=6, WT=105, T=5, OB=30, CAPPCT=20, CAPNUM=1, V=2000)
+    assert str(result["TN"]) == "1858"
+    assert result["VERDICT"] == "nose-first" and result["ENBL"] is None
+    assert result["CAPFATE"] == "shattered" and isinstance(result["PENMODE"], int)
+
+
+@pytest.mark.parametrize("entries, words", [
+    ({"D": -1}, ["column D", "-1 inches", "legal: above 0 and at most 1000"]),
+    ({"OB": 81}, ["column OB", "81", "from 0 to 80"]),
+    ({"T": 100}, ["column T", "100 inches", "(with D = 3 inches: "]),
+    ({"CAPPCT": 20}, ["column CAPNUM", "missing", "a whole number from 1 to 2"]),
+    ({"D": 152.4, "T": 2000, "units": "metric"}, ["column T", "2000 mm = ", "inches"]),
+])
+def test_run_refuses_an_entry_naming_it_its_value_and_the_legal_ones(entries, words):
+    with pytest.raises(ValueError) as refused:
+        nbl.run(**entries)
+    for w in words:
+        assert w in str(refused.value)
+
+
+def test_run_refuses_unknown_keywords_and_arrays():
+    with pytest.raises(TypeError, match="unexpected keyword argument 'THICKNESS'"):
+        nbl.run(THICKNESS=1)
+    with pytest.raises(TypeError, match="run_table"):
+        nbl.run(T=[1, 2])
+    with pytest.raises(ValueError, match="units"):
+        nbl.run(units="furlongs")
+
+
+def test_names_match_in_either_case_and_missing_is_enter():
+    assert nbl.run(d=6, wt=105, t=5, V=2000) == nbl.run(D=6, WT=105, T=5, V=2000)
+    start_up = nbl.run()
+    assert (start_up["D"], start_up["WT"], start_up["T"]) == (3, 15, 3)
+    assert nbl.run(D=6, OB=None) == nbl.run(D=6)
+
+
+def test_run_table_marks_failed_rows_and_runs_the_rest():
+    frame = nbl.run_table({"T": [1, -1, 2, np.inf], "V": 2000})
+    assert list(frame["STATUS"]) == ["ok", "failed", "ok", "failed"]
+    assert frame["ERROR"].isna().tolist() == [True, False, True, False]
+    assert "column T, value -1 inches: refused" in frame["ERROR"][1]
+    assert frame["ERROR"][3] == "column T, value 'inf': not a number"
+    assert frame.loc[1, ["TN", "T", "PENMODE", "VERDICT"]].isna().all()
+    with pytest.raises(ValueError, match="row 1, case 2: column T, value -1"):
+        nbl.run_table({"T": [1, -1, 2], "V": 2000}, errors="raise")
+
+
+def test_yes_no_columns_take_what_a_data_frame_holds():
+    cap = {"CAPPCT": 20, "CAPNUM": 1, "T": 1, "V": 2000}
+    soft = nbl.run(SOFTCAP=1, **cap)
+    assert soft["SOFTCAP"] == 1
+    # Floats with missing values (1.0, NaN), booleans and texts alike.
+    frame = nbl.run_table(dict(cap, SOFTCAP=[1.0, np.nan, 0.0]))
+    assert list(frame["SOFTCAP"]) == [1, 0, 0]
+    assert nbl.run_table(dict(cap, SOFTCAP=[True, False]))["SOFTCAP"].tolist() == [1, 0]
+    texts = nbl.run_table(dict(cap, SOFTCAP=["Y", "n", None, "maybe"]))
+    assert texts["SOFTCAP"].tolist()[:3] == [1, 0, 0]
+    assert "not a yes/no answer" in texts["ERROR"][3]
+    assert "'0.5': not a yes/no answer" in nbl.run_table(dict(cap, SOFTCAP=0.5))["ERROR"][0]
+
+
+def test_scalars_broadcast_and_columns_keep_their_index():
+    frame = nbl.run_table(pd.DataFrame({"T": [1.0, 2.0, 3.0]}, index=[10, 20, 30]).assign(V=2000))
+    assert list(frame.index) == [10, 20, 30] and list(frame["ROW"]) == [10, 20, 30]
+    assert (frame["V"] == 2000).all() and list(frame["T"]) == [1, 2, 3]
+    assert len(nbl.run_table({"T": 2, "V": 2000})) == 1
+    with pytest.raises(ValueError, match="2 values for 3 rows"):
+        nbl.run_table({"T": [1, 2, 3], "OB": [0, 10]})
+    with pytest.raises(ValueError, match="no column named 'THICK'"):
+        nbl.run_table({"THICK": [1]})
+
+
+def test_a_result_runs_again_to_itself():
+    first = nbl.run_table({"T": [1, 2], "OB": [0, 45], "V": 2000})
+    again = nbl.run_table(first)
+    pd.testing.assert_frame_equal(first, again)
+
+
+def test_dtypes():
+    frame = nbl.run_table({"T": [1, 2], "V": 2000})
+    dtypes = frame.dtypes.astype(str).to_dict()
+    assert dtypes["TN"] == "Float32" and dtypes["EX"] == "Float32"
+    assert dtypes["CASE"] == dtypes["PENMODE"] == "Int64"
+    assert dtypes["VERDICT"] == "category" and dtypes["ERROR"] == "string"
+    assert list(frame["VERDICT"].cat.categories) == [
+        "no-penetration", "base-first", "nose-first", "above-maximum"]
+    assert frame["TD"].to_numpy(dtype=np.float32)[0] == np.float32(0.333)
+    solved = nbl.solve_thickness({"V": [1500]})
+    assert list(solved.columns[:4]) == ["CASE", "ROW", "STATUS", "SOLVE"]
+    assert list(solved["SOLVE"].cat.categories) == ["boundary", "thickest", "none"]
+
+
+def test_sweeps_refuse_what_nbl_batch_refuses():
+    with pytest.raises(ValueError, match="STEP must not be 0"):
+        nbl.sweep(T=(1, 2, 0))
+    with pytest.raises(ValueError, match="yes/no"):
+        nbl.sweep(SOFTCAP=[0, 0.5])
+    with pytest.raises(ValueError, match="thickness"):
+        nbl.solve_thickness({"V": 2000}, T=[1, 2])
+    with pytest.raises(ValueError, match="errors"):
+        nbl.sweep(T=[1], errors="ignore")
+
+
+def test_help_tells_what_to_type():
+    text = nbl.run.__doc__
+    for words in ["D          projectile diameter, inches", "Legal: above 0 and at most 1000",
+                  "OB ", "SOFTCAP", "Yes/no", "ValueError"]:
+        assert words in text
+    assert "units" in nbl.run_table.__doc__ and "Float32" in nbl.run_table.__doc__
