@@ -106,6 +106,12 @@ def axes_of(axes):
     return out
 
 
+def axis_values(name, spec):
+    """The values of one sweep keyword, as a list."""
+    ((own, values),) = axes_of({name: spec})
+    return _nbl.sweep_values(own, values) if isinstance(values, str) else values
+
+
 def run_arrays(rows, pairs, axes, *, units, solve, row_numbers, first_case, jobs, thickest=False):
     """The raw result of the batch library: output column name to arrays."""
     if jobs is None:

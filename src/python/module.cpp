@@ -219,6 +219,14 @@ PYBIND11_MODULE(_nbl, m) {
     char text[32];
     return std::string(text, nbl::ShortestFloatText(v, text));
   }, py::arg("value"), "The batch table's text of a float: the shortest that reads back the same.");
+  m.def("sweep_values", [](const std::string& name, const std::string& spec) {
+    std::string error;
+    const std::optional<nbl::Sweep> sweep = nbl::ParseSweep(name + "=" + spec, error);
+    if (!sweep) throw py::value_error(error);
+    std::vector<double> values;
+    for (long long k = 0; k < sweep->count; ++k) values.push_back(sweep->Value(k));
+    return values;
+  }, py::arg("name"), py::arg("spec"), "The values of the sweep NAME=FROM:TO:STEP, as nbl-batch gives them.");
   m.def("run_block", &RunBlock, py::arg("rows"), py::arg("inputs"), py::arg("axes"),
         py::arg("units") = "imperial", py::arg("solve") = false,
         py::arg("thickest") = false, py::arg("row_numbers") = py::none(),
