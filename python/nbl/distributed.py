@@ -1,0 +1,55 @@
+"""Tables too large for one machine: nbl.run_table mapped over the partitions
+of a dask DataFrame. The functions are pure and hold no state, so each
+partition runs where the scheduler sends it and the rows come back as one
+run_table call would give them.
+
+    from dask.distributed import Client
+    import nbl.distributed
+    client = Client("tcp://scheduler:8786")        # or a LocalCluster
+    cases = nbl.distributed.grid(npartitions=64, D=8, WT=260, T=(1, 12, 0.001),
+                                 OB=(0, 70, 1), V=(1000, 3000, 10))
+    results = nbl.distributed.run_table(cases).compute()
+"""
+
+import numpy as np
+import pandas as pd
+
+import nbl
+from nbl import _table
+
+
+def grid(*, npartitions=None, **axes):
+    """The cases of a grid as a dask DataFrame of input columns: every
+    combination of the axes' values, the first axis varying slowest, as
+    nbl.sweep orders them. An axis is (FROM, TO, STEP) as for nbl.sweep, a
+    list of values, or a single value. Without `npartitions`, a pandas
+    DataFrame."""
+    names, values = [], []
+    for name, spec in axes.items():
+        names.append(name)
+        if np.ndim(spec) == 0 and not isinstance(spec, tuple):
+            values.append(np.array([spec], dtype=np.float64))
+        else:
+            values.append(np.asarray(_table.axis_values(name, spec), dtype=np.float64))
+    mesh = np.meshgrid(*values, indexing="ij") if values else []
+    frame = pd.DataFrame({n: m.reshape(-1) for n, m in zip(names, mesh)})
+    if npartitions is None:
+        return frame
+    import dask.dataframe as dd
+
+    return dd.from_pandas(frame, npartitions=npartitions, sort=True)
+
+
+def _run_partition(part, units, errors, jobs):
+    # CASE continues from the partition's first row, as in one call.
+    first = int(part.index[0]) + 1 if len(part) else 1
+    return nbl.run_table(part, units=units, errors=errors, jobs=jobs, first_case=first)
+
+
+def run_table(cases, *, units="imperial", errors="mark", jobs=None):
+    """nbl.run_table over every partition of the dask DataFrame `cases`
+    (integer row labels, as grid() makes them); returns a lazy dask
+    DataFrame of the results. `jobs`: threads per partition (default: the
+    worker machine's cores)."""
+    meta = nbl.run_table(cases._meta, units=units)
+    return cases.map_partitions(_run_partition, units, errors, jobs, meta=meta)
