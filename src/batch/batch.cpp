@@ -7,12 +7,17 @@
 
 #include "batch/csv_input.h"
 #include "batch/input_columns.h"
+#include "batch/number_cell.h"
 #include "batch/output_row.h"
 #include "batch/table_case.h"
 
 namespace nbl {
 
 namespace {
+
+// The failed cases whose messages go to standard error; the others are
+// counted in the closing line.
+constexpr long long kShownFailures = 10;
 
 // The most cases one run of the program may have.
 constexpr long long kMaxCases = 1000000000000LL;
@@ -29,6 +34,16 @@ void ReadCells(const InputTable& table, const InputRow& row, bool solvingThickne
   }
 }
 
+// The message of a row of an output table read back that says it failed:
+// its own ERROR, so that it fails again and is not taken for a case of
+// start-up values (its input cells are empty). Empty for any other row.
+std::string FailedBefore(const InputTable& table, const InputRow& row) {
+  if (!table.statusField || TrimBlanks(row.cells[*table.statusField]) != "failed") return {};
+  const std::string_view error =
+      table.errorField ? TrimBlanks(row.cells[*table.errorField]) : std::string_view{};
+  return error.empty() ? std::string("the row read back is marked failed") : std::string(error);
+}
+
 // Runs the cases of one input row: the row's values, or each point of the
 // sweeps' grid over them.
 class RowRunner {
@@ -36,15 +51,19 @@ class RowRunner {
   RowRunner(const BatchOptions& options, TableWriter& writer, std::FILE* err)
       : options_(options), writer_(writer), err_(err), index_(options.sweeps.size(), 0) {}
 
-  bool AnyFailed() const { return failed_; }
+  long long Failed() const { return failed_; }
+  long long Cases() const { return caseNumber_; }
 
   void Fail(long long row, const std::string& message) {
     ++caseNumber_;
-    std::fprintf(err_, "nbl-batch: row %lld, case %lld: %s\n", row, caseNumber_, message.c_str());
+    if (failed_ < kShownFailures) {
+      std::fprintf(err_, "nbl-batch: row %lld, case %lld: %s\n", row, caseNumber_,
+                   message.c_str());
+    }
     FillRow({caseNumber_, row, nullptr, message, SolveKind::NotSolved}, options_.units,
             options_.solveThickness, cells_);
     writer_.Row(cells_);
-    failed_ = true;
+    ++failed_;
   }
 
   void RunRow(long long row, const TableCase& values) {
@@ -87,7 +106,7 @@ class RowRunner {
   std::FILE* err_;
   std::vector<long long> index_;
   long long caseNumber_ = 0;
-  bool failed_ = false;
+  long long failed_ = 0;
   TableCaseRun run_;
   std::vector<Cell> cells_;
 };
@@ -118,6 +137,7 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
   for (const InputRow& row : table->rows) {
     TableCase values;
     std::string message = row.error;
+    if (message.empty()) message = FailedBefore(*table, row);
     if (message.empty()) ReadCells(*table, row, options.solveThickness, values, message);
     if (!message.empty()) {
       // One failed row for the input row, whatever the sweeps.
@@ -130,7 +150,12 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
     std::fprintf(err, "nbl-batch: cannot write the output\n");
     return kExitUsage;
   }
-  return runner.AnyFailed() ? kExitCaseFailed : kExitOk;
+  if (runner.Failed() == 0) return kExitOk;
+  std::fprintf(err, "nbl-batch: %lld of %lld cases failed%s\n", runner.Failed(), runner.Cases(),
+               runner.Failed() > kShownFailures
+                   ? " (the first shown above; every message is in the ERROR column)"
+                   : "");
+  return kExitCaseFailed;
 }
 
 }  // namespace nbl

@@ -57,6 +57,8 @@ std::optional<InputTable> ReadInputTable(std::string_view text, std::string& err
   std::vector<std::string> fields;
   long long lineNumber = 0;
   std::size_t pos = 0;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) pos = kByteOrderMark.size();
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -76,6 +78,8 @@ std::optional<InputTable> ReadInputTable(std::string_view text, std::string& err
       std::vector<bool> seen(kInputColumns.size(), false);
       for (const std::string& name : fields) {
         const std::optional<std::size_t> column = FindInputColumn(name);
+        if (name == "STATUS") table.statusField = table.columns.size();
+        if (name == "ERROR") table.errorField = table.columns.size();
         if (column) {
           if (seen[*column]) {
             error =

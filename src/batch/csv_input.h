@@ -2,7 +2,8 @@
 // per case. Fields are separated by commas and may be quoted ("..." with ""
 // for a quote); blanks around a field are dropped; blank lines are skipped;
 // a field cannot span lines. Rows are numbered as the lines of the text
-// (the header is row 1).
+// (the header is row 1). A UTF-8 byte-order mark before the header (as
+// spreadsheets write it) is skipped.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,10 @@ struct InputTable {
   // output column of this program (ignored, so that an output table can be
   // read back).
   std::vector<std::optional<std::size_t>> columns;
+  // The header fields of an output table's STATUS and ERROR columns, if
+  // any: a row read back that says it failed fails again.
+  std::optional<std::size_t> statusField;
+  std::optional<std::size_t> errorField;
   std::vector<InputRow> rows;
 };
 

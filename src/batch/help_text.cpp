@@ -70,10 +70,56 @@ void Entry(std::string& out, std::string_view name, const std::string& descripti
   Wrap(out, description, kIndent, kIndent);
 }
 
+// The options as --help lists them: names, argument, meaning.
+struct OptionHelp {
+  std::string_view names;
+  std::string_view argument;
+  std::string_view meaning;
+};
+
+constexpr OptionHelp kOptions[] = {
+    {"INPUT", "", "the CSV file of cases; - (the default) reads standard input"},
+    {"-o, --output", "FILE",
+     "write the table to FILE instead of standard output; FILE is replaced only when the table "
+     "is complete, and left as it was when the input is refused"},
+    {"-f, --format", "csv|json",
+     "the table as CSV (the default) or as JSON (an array of one object per case)"},
+    {"-s, --sweep", "NAME=FROM:TO:STEP",
+     "expand every case over the values FROM, FROM+STEP, ... TO of the input column NAME; "
+     "repeatable: a grid, the first sweep varying slowest (see SWEEPS)"},
+    {"--solve", "T",
+     "replace each case's thickness by a plate (inches, to 0.001) that its striking velocity "
+     "completely penetrates while 0.001 inch more is not penetrated, found by bisection (see "
+     "SOLVING)"},
+    {"--thickest", "",
+     "with --solve T: try every plate of the grid above the bisection's boundary, so that T is "
+     "the thickest penetrated plate even where the model is not monotone in thickness (one run "
+     "per 0.001 inch; see SOLVING)"},
+    {"-u, --units", "imperial|metric",
+     "units of the table: imperial (inches, pounds, ft/s; the default) or metric (mm, kg, m/s; "
+     "see UNITS)"},
+    {"-h, --help", "", "print this help and exit"},
+    {"--version", "", "print the version and exit"},
+};
+
 }  // namespace
 
 std::string BatchHelpText() {
-  std::string out;
+  std::string out = "nbl-batch: the Navy Ballistic Limit model of nbl for many cases at once\n\n";
+  out += "USAGE\n  nbl-batch [OPTIONS] [INPUT]\n\n";
+  Paragraph(out,
+            "Reads cases as CSV, runs each through the same entry rules and computation as the "
+            "interactive program, and writes one row per case with the inputs as used and every "
+            "result.");
+  out += "OPTIONS\n";
+  for (const OptionHelp& o : kOptions) {
+    std::string head = "  " + std::string(o.names);
+    if (!o.argument.empty()) head += " " + std::string(o.argument);
+    out += head + '\n';
+    out.append(kIndent, ' ');
+    Wrap(out, o.meaning, kIndent, kIndent);
+  }
+  out += '\n';
   out += "INPUT\n";
   Paragraph(out,
             "CSV with a header row naming the input columns below (in any order and either "
@@ -88,15 +134,26 @@ std::string BatchHelpText() {
             "cap columns need CAPPCT above 0 (and then CAPNUM); NOTCHED and EDGEON apply to "
             "hard caps only, INTMULT needs INTACTON, EDGEDROP and EDGETMULT need EDGEON. Blank "
             "lines are skipped; an input without any line is one case of start-up values (for "
-            "sweeps over it).");
+            "sweeps over it). A UTF-8 byte-order mark at the start is skipped. A row of an "
+            "output table read back whose STATUS is failed fails again, with its ERROR as the "
+            "message (its input cells are empty, not start-up values).");
   out += "INPUT COLUMNS\n";
+  // The start-up case as used, for the columns that a rule between the
+  // prompts changes even there.
+  const CaseResult startUp = RunCase(CaseInputs{});
   for (const InputColumn& c : kInputColumns) {
     std::string d = std::string(c.meaning) + UnitWords(c.quantity) + ". Start-up " +
-                    FloatText(StartUpValue(c)) + ". ";
+                    FloatText(StartUpValue(c));
+    if (c.used != nullptr && startUp.in.*c.used != StartUpValue(c)) {
+      d += " (shown as " + FloatText(startUp.in.*c.used) +
+           " in a case without a cap: the cap entries' reset value, with no effect there)";
+    }
+    d += ". ";
     if (c.prompt != nullptr) {
       d += "Legal: " + DescribeLegalEntries(*c.prompt) + ".";
     } else {
-      d += "A yes/no answer: 1 or Y for yes, 0 or N for no.";
+      d += "A yes/no answer: 1, Y, yes or true for yes; 0, N, no or false for no (any case; "
+           "1.0 and 0.0 too).";
     }
     Entry(out, c.name, d);
   }
@@ -142,13 +199,19 @@ std::string BatchHelpText() {
             "and energy densities in J/cm^3; calibers, degrees and percentages are unchanged. "
             "The model still computes in inches, pounds and ft/s: an entry is converted, then "
             "judged and rounded in the model's unit (a velocity to the nearest whole ft/s "
-            "first); an output is the float nearest to the converted value.");
+            "first). An output is converted and shown to the decimals the model's figure holds "
+            "in its own unit, so that no digit is shown that the model does not keep: an entry "
+            "to its prompt's rounding (3 decimals of an inch are hundredths of a millimetre, "
+            "whole ft/s tenths of a m/s, 3 decimals of a pound tenths of a gram), a result to "
+            "the decimals of its figure in the model's unit (one more for kg and m/s, one fewer "
+            "for mm, two more for J/cm^3).");
   out += "EXIT STATUS\n";
   Paragraph(out,
             "0 when every case ran; 1 when a case failed (a value the dialog would refuse, a "
             "cell that is not a value of its column, a row with too many fields): its message "
-            "goes to standard error with its row, column, value and legal range, its row is "
-            "marked failed, and every other case still runs; 2 for an error of the command "
+            "goes to standard error with its row, column, value and legal range (for the first ten "
+            "failed cases; a last line counts them all), its row is marked failed with the "
+            "message in ERROR, and every other case still runs; 2 for an error of the command "
             "line or of the input as a whole (an unreadable file, an unknown or repeated "
             "column name) or an output that cannot be written.");
   return out;

@@ -1,38 +1,49 @@
 // nbl-batch: the NBL model for tables of cases, from the command line.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "batch/batch.h"
 #include "batch/help_text.h"
+#include "batch/input_columns.h"
+#include "batch/output_file.h"
 #include "batch/sweep.h"
 
 namespace {
 
-// The whole text of a file, or of standard input for "-"; false when it
-// cannot be read.
-bool ReadAll(const std::string& path, std::string& text) {
+// The whole text of a file, or of standard input for "-"; false with
+// `error` set (the reason) when it cannot be read.
+bool ReadAll(const std::string& path, std::string& text, std::string& error) {
   std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return false;
+  if (in == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
   char block[65536];
   std::size_t n;
   while ((n = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, n);
   const bool ok = !std::ferror(in);
+  if (!ok) error = std::strerror(errno);
   if (in != stdin) std::fclose(in);
   return ok;
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "nbl-batch: %s\nRun with --help for more information.\n",
+               message.c_str());
+  return nbl::kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{
-      "nbl-batch: the Navy Ballistic Limit model of nbl for many cases at once. Reads cases "
-      "as CSV, runs each through the same entry rules and computation as the interactive "
-      "program, and writes one row per case with the inputs as used and every result.",
-      "nbl-batch"};
-  app.get_formatter()->column_width(34);
+  CLI::App app{"", "nbl-batch"};
+  app.set_help_flag();  // --help prints BatchHelpText, wrapped to 80 columns
 
+  bool help = false;
   std::string inputPath = "-";
   std::string outputPath;
   std::string format = "csv";
@@ -40,43 +51,26 @@ int main(int argc, char** argv) {
   std::string solve;
   std::string units = "imperial";
   bool thickest = false;
-  app.add_option("INPUT", inputPath, "CSV file of cases; - (the default) reads standard input");
-  app.add_option("-o,--output", outputPath, "write the table to FILE instead of standard output")
-      ->option_text("FILE");
-  app.add_option("-f,--format", format,
-                 "output format: csv (default) or json (an array of one object per case)")
-      ->check(CLI::IsMember({"csv", "json"}))
-      ->option_text("csv|json");
-  app.add_option(
-         "-s,--sweep", sweepDefinitions,
-         "expand every case over the values FROM, FROM+STEP, ... TO of the input column NAME; "
-         "repeatable: a grid, the first sweep varying slowest")
-      ->allow_extra_args(false)
-      ->option_text("NAME=FROM:TO:STEP");
-  app.add_option("--solve", solve,
-                 "replace each case's thickness by a plate (inches, to 0.001) that its striking "
-                 "velocity completely penetrates while 0.001 inch more is not penetrated, found "
-                 "by bisection (see SOLVING)")
-      ->check(CLI::IsMember({"T"}))
-      ->option_text("T");
-  app.add_flag("--thickest", thickest,
-               "with --solve T: try every plate of the grid above the bisection's boundary, so "
-               "that T is the thickest penetrated plate even where the model is not monotone "
-               "in thickness (one run per 0.001 inch; see SOLVING)")
-      ->needs("--solve");
-  app.add_option("-u,--units", units,
-                 "units of the table: imperial (inches, pounds, ft/s; the default) or metric "
-                 "(mm, kg, m/s)")
-      ->check(CLI::IsMember({"imperial", "metric"}))
-      ->option_text("imperial|metric");
+  app.add_flag("-h,--help", help);
+  app.add_option("INPUT", inputPath);
+  app.add_option("-o,--output", outputPath);
+  app.add_option("-f,--format", format)->check(CLI::IsMember({"csv", "json"}));
+  app.add_option("-s,--sweep", sweepDefinitions)->allow_extra_args(false);
+  app.add_option("--solve", solve)->check(CLI::IsMember({"T"}));
+  app.add_flag("--thickest", thickest)->needs("--solve");
+  app.add_option("-u,--units", units)->check(CLI::IsMember({"imperial", "metric"}));
   app.set_version_flag("--version", "nbl-batch 1.0");
-  app.footer("\n" + nbl::BatchHelpText());
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    // --help and --version end here with status 0.
-    return app.exit(e) == 0 ? nbl::kExitOk : nbl::kExitUsage;
+    // --version ends here with status 0.
+    if (e.get_exit_code() == 0) return app.exit(e) == 0 ? nbl::kExitOk : nbl::kExitUsage;
+    return UsageError(e.what());
+  }
+  if (help) {
+    std::fputs(nbl::BatchHelpText().c_str(), stdout);
+    return std::fflush(stdout) == 0 ? nbl::kExitOk : nbl::kExitUsage;
   }
 
   nbl::BatchOptions options;
@@ -84,43 +78,47 @@ int main(int argc, char** argv) {
   options.units = units == "metric" ? nbl::Units::Metric : nbl::Units::Imperial;
   options.solveThickness = solve == "T";
   options.scanThickness = thickest;
+  const std::size_t thickness = *nbl::FindInputColumn("T");
   for (const std::string& definition : sweepDefinitions) {
     std::string error;
     const std::optional<nbl::Sweep> sweep = nbl::ParseSweep(definition, error);
-    if (!sweep) {
-      std::fprintf(stderr, "nbl-batch: %s\n", error.c_str());
-      return nbl::kExitUsage;
-    }
+    if (!sweep) return UsageError(error);
     for (const nbl::Sweep& other : options.sweeps) {
       if (other.column == sweep->column) {
-        std::fprintf(stderr, "nbl-batch: --sweep %s: that column is swept twice\n", definition.c_str());
-        return nbl::kExitUsage;
+        return UsageError("--sweep " + definition + ": that column is swept twice");
       }
     }
-    if (options.solveThickness && definition.rfind("T=", 0) == 0) {
-      std::fprintf(stderr, "nbl-batch: --sweep %s: the thickness is what --solve T finds\n",
-                   definition.c_str());
-      return nbl::kExitUsage;
+    if (options.solveThickness && sweep->column == thickness) {
+      return UsageError("--sweep " + definition + ": the thickness is what --solve T finds");
     }
     options.sweeps.push_back(*sweep);
   }
 
   std::string input;
-  if (!ReadAll(inputPath, input)) {
-    std::fprintf(stderr, "nbl-batch: cannot read %s\n", inputPath.c_str());
+  std::string error;
+  if (!ReadAll(inputPath, input, error)) {
+    std::fprintf(stderr, "nbl-batch: cannot read %s: %s\n", inputPath.c_str(), error.c_str());
     return nbl::kExitUsage;
   }
+  nbl::OutputFile file;
   std::FILE* out = stdout;
   if (!outputPath.empty()) {
-    out = std::fopen(outputPath.c_str(), "wb");
-    if (out == nullptr) {
-      std::fprintf(stderr, "nbl-batch: cannot write %s\n", outputPath.c_str());
+    if (!file.Open(outputPath, error)) {
+      std::fprintf(stderr, "nbl-batch: cannot write %s: %s\n", outputPath.c_str(),
+                   error.c_str());
       return nbl::kExitUsage;
     }
+    out = file.Stream();
   }
   const int status = nbl::RunBatch(options, input, out, stderr);
-  if (out != stdout && std::fclose(out) != 0) {
-    std::fprintf(stderr, "nbl-batch: cannot write %s\n", outputPath.c_str());
+  if (outputPath.empty()) return status;
+  // A refused input (or a table not written) leaves the user's file alone.
+  if (status == nbl::kExitUsage) {
+    file.Discard();
+    return status;
+  }
+  if (!file.Commit(error)) {
+    std::fprintf(stderr, "nbl-batch: cannot write %s: %s\n", outputPath.c_str(), error.c_str());
     return nbl::kExitUsage;
   }
   return status;

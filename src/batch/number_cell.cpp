@@ -36,8 +36,20 @@ std::optional<double> ParseNumberText(std::string_view text) {
 
 std::optional<bool> ParseYesNoText(std::string_view text) {
   text = TrimBlanks(text);
-  if (text == "1" || text == "Y" || text == "y") return true;
-  if (text == "0" || text == "N" || text == "n") return false;
+  const auto is = [text](std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] - 'A' + 'a') : text[i];
+      if (c != word[i]) return false;
+    }
+    return true;
+  };
+  if (is("y") || is("yes") || is("true")) return true;
+  if (is("n") || is("no") || is("false")) return false;
+  // A number written by a program that keeps the column as floats (1.0).
+  const std::optional<double> number = ParseNumberText(text);
+  if (number && *number == 1) return true;
+  if (number && *number == 0) return false;
   return std::nullopt;
 }
 

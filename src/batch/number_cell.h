@@ -11,7 +11,8 @@ namespace nbl {
 // "nan", hexadecimal and a number too large for a double.
 std::optional<double> ParseNumberText(std::string_view text);
 
-// A yes/no answer: 1 or Y (either case) for yes, 0 or N for no.
+// A yes/no answer, in any case: 1, Y, yes or true for yes; 0, N, no or false
+// for no; a number of the value 1 or 0 (1.0, as spreadsheets write it) too.
 std::optional<bool> ParseYesNoText(std::string_view text);
 
 // The text without the blanks and tabs around it.

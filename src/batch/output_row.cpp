@@ -1,5 +1,6 @@
 #include "batch/output_row.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -18,7 +19,41 @@ Cell Number(float v) {
   return {Cell::Kind::Number, v, 0, {}};
 }
 
-Cell Number(Units u, Quantity q, float v) { return Number(FromModel(u, q, v)); }
+// A result figure: in metric units to the decimals it has in the model's.
+Cell Number(Units u, Quantity q, float v) {
+  if (u == Units::Imperial || q == Quantity::None) return Number(v);
+  return Number(TableFigure(u, q, v, DecimalsOf(v)));
+}
+
+// The decimals an entry keeps after its prompt's rounding (the value's own
+// when they are more: a kept value the dialog's limits changed).
+int EntryDecimals(const InputColumn& column, float used) {
+  int decimals = DecimalsOf(used);
+  if (column.prompt == nullptr) return decimals;
+  int rounded = decimals;
+  switch (column.prompt->rounding) {
+    case Rounding::Decimals3:
+    case Rounding::Decimals3WhenPositive:
+      rounded = 3;
+      break;
+    case Rounding::Decimals4:
+      rounded = 4;
+      break;
+    case Rounding::Weight:
+      rounded = std::fabs(used) >= 1.0f ? 3 : 5;
+      break;
+    case Rounding::None:
+      rounded = column.prompt->wholeOnly ? 0 : decimals;
+      break;
+  }
+  return std::max(decimals, rounded);
+}
+
+// An input column's cell: the entry as used.
+Cell EntryNumber(const InputColumn& column, Units u, float used) {
+  if (u == Units::Imperial || column.quantity == Quantity::None) return Number(used);
+  return Number(TableFigure(u, column.quantity, used, EntryDecimals(column, used)));
+}
 
 Cell NumberIf(bool defined, Units u, Quantity q, float v) {
   return defined ? Number(u, q, v) : Empty();
@@ -160,7 +195,7 @@ void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& 
   const CaseResult& r = *c.result;
   for (const InputColumn& col : kInputColumns) {
     const float used = col.used != nullptr ? r.in.*col.used : (r.NOTCHED ? 1.0f : 0.0f);
-    cells[i++] = Number(units, col.quantity, used);
+    cells[i++] = EntryNumber(col, units, used);
   }
   for (const ResultColumn& col : kResultColumns) col.fill(r, units, cells[i++]);
 }

@@ -33,7 +33,7 @@ std::string WithUnit(const std::string& number, Units units, Quantity q) {
 
 std::string NotYesNo(const InputColumn& column, std::string_view cell) {
   return "column " + std::string(column.name) + ", value '" + std::string(cell) +
-         "': not a yes/no answer (1 or Y for yes, 0 or N for no)";
+         "': not a yes/no answer (1, Y, yes or true for yes; 0, N, no or false for no)";
 }
 
 }  // namespace

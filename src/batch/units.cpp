@@ -1,5 +1,10 @@
 #include "batch/units.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 namespace nbl {
 
 namespace {
@@ -34,6 +39,50 @@ double MetricPerModel(Quantity q) {
 double ToModel(Units units, Quantity q, double value) {
   if (units == Units::Imperial || q == Quantity::None) return value;
   return value / MetricPerModel(q);
+}
+
+int MetricExtraDecimals(Quantity q) {
+  // The fewest decimals whose last place is no coarser than a model unit's
+  // last place after conversion: ceil(-log10(factor)).
+  switch (q) {
+    case Quantity::Length:
+      return -1;  // 0.001 inch = 0.0254 mm
+    case Quantity::Weight:
+      return 1;  // 0.001 pound = 0.00045 kg
+    case Quantity::Velocity:
+      return 1;  // 1 ft/s = 0.3048 m/s
+    case Quantity::EnergyDensity:
+      return 2;  // 1 ft-lb/in^3 = 0.0827 J/cm^3
+    case Quantity::None:
+      break;
+  }
+  return 0;
+}
+
+int DecimalsOf(float value) {
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  const std::string_view t(text, static_cast<std::size_t>(end - text));
+  const std::size_t e = t.find('e');
+  const std::string_view mantissa = t.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  int decimals = point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  if (e != std::string_view::npos) decimals -= std::atoi(text + e + 1);
+  return decimals < 0 ? 0 : decimals;
+}
+
+float TableFigure(Units units, Quantity q, float value, int decimals) {
+  if (units == Units::Imperial || q == Quantity::None) return value;
+  const double converted = static_cast<double>(value) * MetricPerModel(q);
+  const int places = std::max(0, decimals + MetricExtraDecimals(q));
+  // Past 15 places (or 2^53) a double keeps no more than the float anyway.
+  if (!std::isfinite(converted) || places > 15) {
+    return static_cast<float>(converted);
+  }
+  const double scale = std::pow(10.0, places);
+  const double scaled = converted * scale;
+  if (!(std::fabs(scaled) < 9.0e15)) return static_cast<float>(converted);
+  return static_cast<float>(std::nearbyint(scaled) / scale);
 }
 
 std::string_view UnitName(Units units, Quantity q) {

@@ -31,6 +31,21 @@ inline float FromModel(Units units, Quantity q, float value) {
   return static_cast<float>(static_cast<double>(value) * MetricPerModel(q));
 }
 
+// A model figure in the table's unit as the table shows it: converted, then
+// rounded to the decimals that the model's `decimals` in its own unit are
+// worth after the conversion (3 decimals of an inch are 2 of a millimetre,
+// whole ft/s 1 decimal of m/s, 3 decimals of a pound 4 of a kilogram), so
+// that no digit beyond what the model holds is shown. Imperial figures and
+// figures without a unit are the model's own.
+float TableFigure(Units units, Quantity q, float value, int decimals);
+
+// The decimals that a metric figure adds to the model's (a negative number
+// when it has fewer): -1 for mm, 1 for kg and m/s, 2 for J/cm^3.
+int MetricExtraDecimals(Quantity q);
+
+// The decimal places of the shortest text of a float (0 for a whole number).
+int DecimalsOf(float value);
+
 // The unit's name in the table's system, empty for Quantity::None.
 std::string_view UnitName(Units units, Quantity q);
 

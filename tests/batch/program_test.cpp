@@ -101,6 +101,7 @@ TEST(BatchProgram, ExitStatuses) {
       {"--solve T --sweep T=1:2:1", "", 2},
       {"--thickest", "", 2},
       {"--solve T --thickest", "OB,V\n30,2000\n", 0},
+      {"--solve T --sweep t=1:2:1", "", 2},
       {"/nonexistent/cases.csv", "", 2},
       {"-o /nonexistent/table.csv", "", 2},
       {"", "D,OBL\n3,1\n", 2},
@@ -109,6 +110,58 @@ TEST(BatchProgram, ExitStatuses) {
     const ProgramRun run = RunProgram(c.arguments, c.input);
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
   }
+}
+
+// --help fits a terminal of 80 columns.
+TEST(BatchProgram, HelpLinesFit80Columns) {
+  const ProgramRun run = RunProgram("--help");
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+// Every message of the program says whose it is, and a file's names why.
+TEST(BatchProgram, MessagesNameTheProgramAndTheReason) {
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"--format xml", "nbl-batch: --format: xml not in {csv,json}"},
+      {"--bogus", "nbl-batch: "},
+      {"--sweep OB=0:10", "nbl-batch: --sweep OB=0:10: expected NAME=FROM:TO:STEP"},
+      {"/nonexistent/cases.csv", "nbl-batch: cannot read /nonexistent/cases.csv: No such file"},
+      {"-o /nonexistent/table.csv", "nbl-batch: cannot write /nonexistent/table.csv: No such file"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunProgram(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << run.output;
+  }
+}
+
+// The file named by -o is replaced only by a complete table: a refused
+// input leaves it as it was.
+TEST(BatchProgram, ARefusedInputKeepsTheOutputFile) {
+  const std::string table =
+      testing::TempDir() + "nbl_batch_kept_" + std::to_string(getpid()) + ".csv";
+  {
+    std::ofstream file(table);
+    file << "the user's own table\n";
+  }
+  EXPECT_EQ(RunProgram("-o " + table, "D,OBL\n3,1\n").status, 2);
+  EXPECT_EQ(RunProgram("-o " + table + " --sweep OB=0:1e8:1 --sweep T=0:1e8:1").status, 2);
+  std::ifstream kept(table);
+  std::stringstream text;
+  text << kept.rdbuf();
+  EXPECT_EQ(text.str(), "the user's own table\n");
+  // A run with a failed case still writes its table.
+  EXPECT_EQ(RunProgram("-o " + table, "OB\n30\n90\n").status, 1);
+  std::ifstream written(table);
+  std::string header;
+  std::getline(written, header);
+  EXPECT_EQ(header.rfind("CASE,ROW,STATUS", 0), 0u) << header;
+  std::remove(table.c_str());
 }
 
 TEST(BatchProgram, WritesTheTableToAFile) {

@@ -70,11 +70,18 @@ TEST(BadInput, EachBadRowFailsAloneAndTheOthersRun) {
     EXPECT_EQ(table.At(i, "TN"), "");
     EXPECT_NE(table.At(i, "ERROR").find(rows[i].message), std::string::npos)
         << table.At(i, "ERROR");
+    // The first ten failed cases on standard error too.
     const std::string line = "nbl-batch: row " + rowNumber + ", case " + std::to_string(i + 1) +
                              ": " + table.At(i, "ERROR") + "\n";
-    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(line) != std::string::npos, failed <= 10) << run.err;
   }
-  EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')), failed);
+  // One line per failed case shown, then the count.
+  ASSERT_GT(failed, 10u);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')), 10u + 1);
+  EXPECT_NE(run.err.find("\nnbl-batch: " + std::to_string(failed) + " of " +
+                         std::to_string(rows.size()) + " cases failed"),
+            std::string::npos)
+      << run.err;
   // The two good rows at the same inputs give the same figures.
   EXPECT_EQ(table.At(0, "TN"), table.At(rows.size() - 1, "TN"));
 }
@@ -90,6 +97,76 @@ TEST(BadInput, AnUnusableHeaderStopsEverything) {
     EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+// A yes/no cell as spreadsheets and data frames write it: 1.0 for a column
+// of floats, words in any case.
+TEST(YesNoCells, WordsAndFloatsOfEitherAnswer) {
+  const std::string header = "CAPPCT,CAPNUM,SOFTCAP,INTACTON,INTMULT\n";
+  for (const char* yes : {"1", "1.0", "y", "Y", "yes", "YES", "true", "True", " 1.00 "}) {
+    for (const char* no : {"0", "0.0", "n", "N", "no", "No", "false", "FALSE"}) {
+      const BatchRun run = RunBatchOn(header + "10,1," + yes + "," + no + ",1.5\n");
+      ASSERT_EQ(run.status, kExitOk) << yes << " " << no << ": " << run.err;
+      const Table table(run.out);
+      EXPECT_EQ(table.At(0, "SOFTCAP"), "1") << yes;
+      EXPECT_EQ(table.At(0, "INTACTON"), "0") << no;
+      EXPECT_EQ(table.At(0, "INTMULT"), "1") << no;  // not asked without INTACTON
+    }
+  }
+  for (const char* other : {"0.5", "2", "yess", "t", "-1", "on"}) {
+    const BatchRun run = RunBatchOn(header + "10,1," + other + ",0,1\n");
+    EXPECT_EQ(run.status, kExitCaseFailed) << other;
+    EXPECT_NE(run.err.find("column SOFTCAP, value '" + std::string(other) +
+                           "': not a yes/no answer"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+// A spreadsheet's UTF-8 byte-order mark before the header is not part of
+// the first column's name.
+TEST(InputText, AByteOrderMarkIsSkipped) {
+  const BatchRun run = RunBatchOn("\xEF\xBB\xBF" "D,V\n6,2000\n");
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(Table(run.out).At(0, "D"), "6");
+  // Only at the very start.
+  EXPECT_EQ(RunBatchOn("V\n\xEF\xBB\xBF" "2000\n").status, kExitCaseFailed);
+}
+
+// An output table read back: a failed row fails again with its message,
+// never a case of start-up values; the good rows give the same table.
+TEST(ReadBack, AFailedRowFailsAgainWithItsMessage) {
+  const std::string input = "OB,V\n30,2000\n90,2000\n45,abc\n";
+  const BatchRun first = RunBatchOn(input);
+  ASSERT_EQ(first.status, kExitCaseFailed);
+  const BatchRun second = RunBatchOn(first.out);
+  EXPECT_EQ(second.status, kExitCaseFailed);
+  EXPECT_EQ(second.out, first.out);
+  const Table table(second.out);
+  EXPECT_EQ(table.At(1, "STATUS"), "failed");
+  EXPECT_NE(table.At(1, "ERROR").find("column OB, value 90: refused"), std::string::npos);
+  EXPECT_NE(table.At(2, "ERROR").find("column V, value 'abc': not a number"), std::string::npos);
+  EXPECT_NE(second.err.find("row 3, case 2: column OB, value 90: refused"), std::string::npos)
+      << second.err;
+  // Marked failed without a message of its own.
+  const BatchRun bare = RunBatchOn("STATUS,OB\nfailed,\nok,30\n");
+  EXPECT_EQ(bare.status, kExitCaseFailed);
+  EXPECT_EQ(Table(bare.out).At(0, "STATUS"), "failed");
+  EXPECT_EQ(Table(bare.out).At(1, "STATUS"), "ok");
+}
+
+// A sweep that refuses most of its cases names the first few on standard
+// error, then counts them all; the table still has every message.
+TEST(Messages, AFewRefusedCasesThenTheirCount) {
+  const BatchRun run = RunBatchOn("", WithSweeps({"OB=0:1000:1"}));
+  EXPECT_EQ(run.status, kExitCaseFailed);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 11);
+  EXPECT_NE(run.err.find("row 0, case 82: column OB, value 81: refused"), std::string::npos);
+  EXPECT_EQ(run.err.find("case 92:"), std::string::npos);
+  EXPECT_NE(run.err.find("nbl-batch: 920 of 1001 cases failed"), std::string::npos) << run.err;
+  const Table table(run.out);
+  ASSERT_EQ(table.Rows(), 1001u);
+  EXPECT_NE(table.At(1000, "ERROR").find("value 1000: refused"), std::string::npos);
 }
 
 TEST(Sweeps, EveryRowExpandsIntoTheGridFirstSweepSlowest) {
@@ -197,8 +274,13 @@ TEST(MetricUnits, TheSameRunInMetricUnits) {
                  {"V", 0.3048}, {"TN", 0.3048}, {"NBLM79", 0.3048},       {"VR", 0.3048},
                  {"TD", 1},     {"EX", 1},      {"KEDENS", 0.0827370898}, {"OB", 1}};
   for (const auto& c : columns) {
+    // Shown to the decimals the model holds: within half their last place.
+    const std::string& text = mm.At(0, c.column);
+    const std::size_t point = text.find('.');
+    const int decimals = point == std::string::npos ? 0 : int(text.size() - point - 1);
     const double expected = static_cast<double>(in.Number(0, c.column)) * c.factor;
-    EXPECT_NEAR(mm.Number(0, c.column), expected, 1e-6 * expected) << c.column;
+    EXPECT_NEAR(mm.Number(0, c.column), expected, 0.5 * std::pow(10.0, -decimals) + 1e-6 * expected)
+        << c.column;
   }
   EXPECT_EQ(mm.At(0, "VTN"), in.At(0, "VTN"));
 
@@ -209,6 +291,32 @@ TEST(MetricUnits, TheSameRunInMetricUnits) {
             std::string::npos)
       << refused.err;
   EXPECT_EQ(Table(RunBatchOn("V\n457.3\n", metric).out).At(0, "V"), "457.2");
+}
+
+// A converted entry shows the digits the model holds in its own unit, no
+// more: 25 mm is 0.984 inch, shown as 24.99 mm, not 24.9936.
+TEST(MetricUnits, EntriesShowTheModelsPrecision) {
+  BatchOptions metric;
+  metric.units = Units::Metric;
+  const BatchRun run =
+      RunBatchOn("D,WT,T,USERNBL,V\n25,47.627,30,600,610\n12.7,0.056,5,,850\n", metric);
+  ASSERT_EQ(run.status, kExitOk) << run.err;
+  const Table table(run.out);
+  const struct {
+    std::size_t row;
+    const char* column;
+    const char* text;
+  } cells[] = {
+      {0, "D", "24.99"},       // 0.984 inch
+      {0, "WT", "47.6272"},    // 105.000 pounds
+      {0, "T", "30"},          // 1.181 inches, 29.9974 mm
+      {0, "USERNBL", "600.2"}, // 1969 ft/s
+      {0, "V", "609.9"},       // 2001 ft/s
+      {1, "D", "12.7"},
+      {1, "WT", "0.056001"},   // 0.12346 pound: 5 decimals below a pound
+      {1, "T", "5"},  // 0.197 inch, 5.0038 mm
+  };
+  for (const auto& c : cells) EXPECT_EQ(table.At(c.row, c.column), c.text) << c.column;
 }
 
 TEST(MetricUnits, AnOutputTableReadsBackToItself) {
