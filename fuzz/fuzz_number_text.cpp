@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double want = Reference(text);
   if (!Same(got, want)) Fail("a different value", text, got, want);
   if (!Same(nbl::TextToNumber(" \t" + text), got)) Fail("blanks in front change it", text, got, got);
-  if (nbl::FitsSingle(got) != (std::isfinite(got) && std::fabs(got) <= 3.4028234663852886e38)) {
+  // An entry fits exactly when its conversion to float is finite.
+  if (nbl::FitsSingle(got) != std::isfinite(static_cast<float>(got))) {
     Fail("FitsSingle disagrees", text, got, got);
   }
   return 0;

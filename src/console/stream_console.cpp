@@ -56,11 +56,20 @@ std::string StreamConsole::ReadKey() {
 }
 
 std::string StreamConsole::ReadLine(std::string_view prompt) {
+  // Only the beginning of a line is kept: once it holds more than the limit
+  // and a trailing "\r", the line is refused whatever follows, so the rest
+  // is written straight through to the echo as it arrives (an endless line
+  // costs no memory). A "\r" in the rest is held back one byte, since the
+  // line end drops it when it comes last.
+  constexpr std::size_t kKept = kMaxLine + 2;
+  const bool echo = EchoLines();
   for (;;) {
     PrintText(prompt);
     BeginLineRead();
     std::string line;
     bool any = false;
+    bool overflow = false;     // more than kKept bytes: the kept part is echoed
+    bool heldReturn = false;   // a "\r" of the rest not echoed yet
     for (;;) {
       const int b = Next(-1);
       if (b == ByteInput::kTimeout) continue;
@@ -70,13 +79,28 @@ std::string StreamConsole::ReadLine(std::string_view prompt) {
       }
       any = true;
       if (b == '\n') break;
-      // A line is refused once it is longer than the limit, so only that
-      // much of it (and a trailing "\r") is kept: an endless line without a
-      // line end costs no memory.
-      if (line.size() < kMaxLine + 2) line += static_cast<char>(b);
+      if (line.size() < kKept) {
+        line += static_cast<char>(b);
+        continue;
+      }
+      if (!echo) continue;
+      if (!overflow) {
+        PrintText(line);
+        overflow = true;
+      }
+      if (heldReturn) PrintText("\r");
+      heldReturn = b == '\r';
+      if (!heldReturn) {
+        const char c = static_cast<char>(b);
+        PrintText(std::string_view(&c, 1));
+      }
+    }
+    if (overflow) {
+      PrintText("\n");
+      continue;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (EchoLines()) {
+    if (echo) {
       PrintText(line);
       PrintText("\n");
     }

@@ -32,28 +32,19 @@ inline constexpr float kMaxWeight = 1.0e6f;
 inline constexpr float kMaxQuality = 100.0f;
 
 // Windscreen, shattered cap and intact cap effects multipliers (judged on
-// the entry). The suggested multipliers lie between 0.05 and 1.4; at 2 an
-// effect is already twice its tested size. The limit keeps the report's
-// effect line ("% NBL Change: Windscrn= ... --AP Cap= ... --Edge= ...
-// >TOTAL= ...") within the 80 columns of the screen: a 25 percent
-// windscreen on a 0.03-caliber plate gives about 500 percent per unit of
-// multiplier, and well above 2 its figure, the cap's and the three-decimal
-// total that an edge drop brings no longer fit together (at 10 the line
-// takes 82 columns). The multiplier line ("Effect Multiplier: Intact= ...
-// --Shattered= ...") fits too. Each effect is linear in its multiplier, so
-// TNRAW and the energy density stay far inside single precision.
-inline constexpr float kMaxEffectsMultiplier = 2.0f;
+// the entry; an entry under 0.0005 is legal and kept as 0). They exist to
+// fit tests, and a fit may need an effect several times its tested size;
+// the suggested multipliers lie between 0.05 and 1.4. At 10 every figure
+// stays finite (each effect is linear in its multiplier, so TNRAW and the
+// energy density stay far inside single precision), and the multiplier
+// line ("Effect Multiplier: Intact= ... --Shattered= ... --Edge Min Cal
+// Thkns= ...") keeps to the 80 columns of the screen, since no multiplier
+// then prints wider than " 9.999 ". The effect line that large multipliers
+// can lengthen breaks before its total instead.
+inline constexpr float kMaxEffectsMultiplier = 10.0f;
 
-// Percent NBL decrease of the cap edge effect (judged on the entry). A drop
-// of more than 100 percent of the bare-nosed NBL has no meaning. A true NBL
-// of 0 or less (a drop of 100 percent, or a small outside NBL with a large
-// drop) is still possible and is the outcome's own case.
-inline constexpr float kMinEdgeDrop = -100.0f;
-
-// An entry whose magnitude exceeds this cannot be rounded (the scaled value
-// x 10^n would overflow single precision). Only prompts judged on the
-// rounded value meet such an entry, and it lies outside each of their
-// ranges, so it is illegal there.
-inline constexpr float kLargestRoundable = 1.0e30f;
+// The cap edge drop (EDGEDROP) has no lower limit: a drop of 100 percent or
+// more leaves a true NBL of 0 or less, which the outcome handles as its own
+// case (no penetration, no ratios).
 
 }  // namespace nbl

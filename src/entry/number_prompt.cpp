@@ -2,22 +2,18 @@
 
 #include <charconv>
 #include <cmath>
-#include <optional>
 
 #include "numeric/number_text.h"
 #include "numeric/numeric.h"
-#include "entry/entry_limits.h"
 
 namespace nbl {
 
 namespace {
 
-// The value x rounded as the prompt says; none when x is too large to be
-// rounded in single precision.
-std::optional<float> Rounded(Rounding rounding, float x) {
+// The value x rounded as the prompt says.
+float Rounded(Rounding rounding, float x) {
   if (rounding == Rounding::None) return x;
   if (rounding == Rounding::Decimals3WhenPositive && !(x > 0.0f)) return x;
-  if (std::fabs(x) > kLargestRoundable) return std::nullopt;
   switch (rounding) {
     case Rounding::Decimals3:
     case Rounding::Decimals3WhenPositive:
@@ -42,15 +38,12 @@ bool InRange(const NumberPrompt& p, float v) {
 bool JudgeAndRound(const NumberPrompt& p, const RunInputs& in, float& value, bool& clamped) {
   if (p.judgedOn == JudgedOn::Entry && !InRange(p, value)) return false;
   if (value > p.clampAbove + 1.0f) {
-    // Its rounded value is above the clamp in any case; rounding such an
-    // entry could overflow.
+    // Its rounded value is above the clamp in any case.
     value = p.clampAbove;
     clamped = true;
     return true;
   }
-  const std::optional<float> rounded = Rounded(p.rounding, value);
-  if (!rounded) return false;
-  value = *rounded;
+  value = Rounded(p.rounding, value);
   if (p.judgedOn == JudgedOn::RoundedValue && !InRange(p, value)) return false;
   if (p.refuseRoundedZero && value == 0.0f) return false;
   if (p.alsoLegal != nullptr && !p.alsoLegal(value, in)) return false;

@@ -188,7 +188,7 @@ inline constexpr NumberPrompt kEdgeDropPrompt{
     .text = "% NBL Decrease for Cap Edge Effect (to fit tests) (Default=-12): ",
     .field = &RunInputs::EDGEDROP,
     .echo = {"Cap Edge Effect % NBL Decrease Used is "},
-    .legal = {.low = kMinEdgeDrop, .high = 0, .highIncluded = false},
+    .legal = {.high = 0, .highIncluded = false},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
     .reset = -12,

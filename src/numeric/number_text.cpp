@@ -1,6 +1,5 @@
 #include "numeric/number_text.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +58,12 @@ double TextToNumber(std::string_view text) {
   return std::strtod(prefix.c_str(), nullptr);
 }
 
-bool FitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+// A double fits when it rounds to a finite float: below FLT_MAX plus half
+// its last step (2^128 - 2^103, which rounds to even, the infinity). So
+// 3.4028235e38, just above FLT_MAX, is the largest float once stored.
+bool FitsSingle(double v) {
+  constexpr double kOverflow = 0x1.ffffffp127;  // FLT_MAX + 2^103
+  return std::fabs(v) < kOverflow;              // false for nan and infinities too
+}
 
 }  // namespace nbl

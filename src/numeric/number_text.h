@@ -20,9 +20,9 @@ std::string FormatNumber(float v);
 // infinity, which FitsSingle() rejects.
 double TextToNumber(std::string_view text);
 
-// True when v is finite and its magnitude fits single precision, so that it
-// can be stored in a field. Every numeric prompt treats an entry that does
-// not fit as illegal.
+// True when v converts to a finite float (its magnitude rounds to at most
+// FLT_MAX), so that it can be stored in a field. Every numeric prompt treats
+// an entry that does not fit as illegal.
 bool FitsSingle(double v);
 
 }  // namespace nbl

@@ -6,6 +6,7 @@
 // Constants are single precision unless a routine says otherwise.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 
@@ -27,10 +28,13 @@ inline float INT(float x) {
 
 // Rounding to n decimals: s = v x 10^n + 0.5 is stored as a float, then the
 // result floor(s) / 10^n is stored. round5 uses double-precision constants;
-// s is still stored as a float before the floor. (Inline, so that the
-// extended value stays in a register instead of passing through memory.)
+// s is still stored as a float before the floor. A value so large that s
+// overflows single precision (beyond about 3.4E+35 for 3 decimals) is a
+// whole number, its own rounding, and is returned as it is. (Inline, so that
+// the extended value stays in a register instead of passing through memory.)
 inline float RoundScaled(ext v, ext scale) {
   const float s = Store(v * scale + 0.5L);
+  if (std::isinf(s)) return Store(v);
   return Store(static_cast<ext>(INT(s)) / scale);
 }
 inline float round1(ext v) { return RoundScaled(v, 10.0f); }

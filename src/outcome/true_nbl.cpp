@@ -2,6 +2,8 @@
 // on thin plates at high obliquity), penetration mode and verdict.
 #include "outcome/true_nbl.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "numeric/numeric.h"
@@ -30,7 +32,10 @@ void ComputeTrueNbl(const RunInputs& in, RunResults& res) {
   // term turns the percentage drop into a fraction.
   const ext factor = 1.0L + res.CAPEFF + res.HOODEFF + res.WSEFF +
                      static_cast<ext>(res.EDGEHIT) * in.EDGEDROP / 100.0f;
-  res.TNRAW = Store(factor * base);
+  // Only a huge negative edge drop (there is no lower limit) takes the
+  // product below single precision; it is kept as the most negative float,
+  // so that the true NBL stays a finite figure, not an infinity.
+  res.TNRAW = Store(std::max(factor * base, static_cast<ext>(-FLT_MAX)));
   res.TN = whole(res.TNRAW);
   // A covering factor of 0 or less (a huge negative edge drop), or a base
   // NBL that rounds to nothing, leaves no true NBL to divide by.

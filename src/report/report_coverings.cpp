@@ -1,5 +1,8 @@
 // Report lines of the nose coverings: what is lost on the plate face, the
 // weights, the decapping thickness and each covering's entries and fate.
+#include <string>
+
+#include "numeric/number_text.h"
 #include "numeric/numeric.h"
 #include "report/report_blocks.h"
 #include "outcome/run_figures.h"
@@ -88,14 +91,12 @@ void PrintHood(Console& con, const RunInputs& in, const RunResults& res) {
 // Drop entered and used, and the minimum plate thickness of the edge effect,
 // which is defined from 50 degrees only.
 void PrintCapEdge(Console& con, const RunInputs& in, const RunResults& res) {
-  con.PrintText("Edge Effect % NBL Drop Entered = ");
-  con.PrintNumber(round3(in.EDGEDROP));
-  con.PrintText("-- % NBL Drop Used = ");
-  if (res.EDGEUSED == 0.0f) {
-    con.PrintLine(" 0");
-  } else {
-    con.PrintNumber(res.EDGEUSED, true);
-  }
+  // A drop of ten million percent or more prints in exponent form, and
+  // entered and used together then need more than the screen's width.
+  const std::string entered = "Edge Effect % NBL Drop Entered = " + FormatNumber(round3(in.EDGEDROP));
+  const std::string used =
+      "-- % NBL Drop Used = " + (res.EDGEUSED == 0.0f ? std::string(" 0") : FormatNumber(res.EDGEUSED));
+  PrintLineOrBreak(con, entered, used);
 
   con.PrintText("Edge Effect Minimum Thickness Used @ OB =");
   if (in.OB < 50.0f) {

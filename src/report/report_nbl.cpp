@@ -1,4 +1,7 @@
 // Report lines of the ballistic limits and of the covering effects.
+#include <string>
+
+#include "numeric/number_text.h"
 #include "numeric/numeric.h"
 #include "report/report_blocks.h"
 #include "outcome/run_figures.h"
@@ -9,7 +12,8 @@ namespace {
 
 // The effect line: each covering's NBL change in percent, joined by "--",
 // and their total. A negative figure after an "=" gets an extra blank so that
-// its minus sign stands apart.
+// its minus sign stands apart. Large multipliers or a large edge drop can
+// make the line longer than the screen; it then breaks before ">TOTAL=".
 void PrintEffectLine(Console& con, const RunInputs& in, const RunResults& res) {
   const bool windscreen = in.WSPCT > 0.0f;
   const bool hood = in.HOODPCT > 0.0f;
@@ -18,31 +22,25 @@ void PrintEffectLine(Console& con, const RunInputs& in, const RunResults& res) {
     con.PrintLine("Using Bare-Nose NBL for all computations");
     return;
   }
-  con.PrintText("% NBL Change: ");
-  if (windscreen) {
-    con.PrintText("Windscrn=");
-    con.PrintNumber(EffectPercent(res.WSEFF));
-  }
-  if (windscreen && (hood || cap)) con.PrintText("--");
-  if (hood) {
-    con.PrintText("Hood=");
-    con.PrintNumber(EffectPercent(res.HOODEFF));
-  }
+  std::string terms = "% NBL Change: ";
+  if (windscreen) terms += "Windscrn=" + FormatNumber(EffectPercent(res.WSEFF));
+  if (windscreen && (hood || cap)) terms += "--";
+  if (hood) terms += "Hood=" + FormatNumber(EffectPercent(res.HOODEFF));
   if (cap) {
-    con.PrintText("AP Cap=");
-    con.PrintNumber(EffectPercent(res.CAPEFF));
-    con.PrintText("--Edge=");
-    if (res.EDGEUSED < 0.0f) con.PrintText(" ");
-    con.PrintNumber(res.EDGEUSED);
+    terms += "AP Cap=" + FormatNumber(EffectPercent(res.CAPEFF));
+    terms += "--Edge=";
+    if (res.EDGEUSED < 0.0f) terms += " ";
+    terms += FormatNumber(res.EDGEUSED);
   }
   const float total = EffectTotal(res);
-  con.PrintText(">TOTAL=");
+  std::string totalText = ">TOTAL=";
   if (total == 0.0f) {
-    con.PrintLine(" 0");
-    return;
+    totalText += " 0";
+  } else {
+    if (total < 0.0f) totalText += " ";
+    totalText += FormatNumber(total);
   }
-  if (total < 0.0f) con.PrintText(" ");
-  con.PrintNumber(total, true);
+  PrintLineOrBreak(con, terms, totalText);
 }
 
 }  // namespace

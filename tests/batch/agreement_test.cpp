@@ -79,6 +79,33 @@ const std::vector<Entries> kCases = {
     {{"OB", "60"}, {"USERNBL", "1000"}, {"V", "1500"}},
     {{"T", "18"}, {"V", "3500"}},
     {{"OB", "60"}, {"CAPPCT", "20"}, {"CAPNUM", "1"}, {"EDGEON", "Y"}, {"EDGEDROP", "-100"}},
+    // Drops beyond 100 percent, occurring (60 degrees) and not (40).
+    {{"OB", "60"}, {"CAPPCT", "20"}, {"CAPNUM", "1"}, {"EDGEON", "Y"}, {"EDGEDROP", "-150"}},
+    {{"OB", "40"}, {"CAPPCT", "20"}, {"CAPNUM", "1"}, {"EDGEON", "Y"}, {"EDGEDROP", "-150"}},
+    {{"OB", "60"},
+     {"CAPPCT", "20"},
+     {"CAPNUM", "1"},
+     {"EDGEON", "Y"},
+     {"EDGEDROP", "-3.4028235e38"}},
+    // Every effects multiplier at 10 on a thin plate: the effect line breaks
+    // before its total.
+    {{"T", "0.1"},
+     {"PE", "15"},
+     {"OB", "50"},
+     {"WSPCT", "25"},
+     {"WSMULT", "10"},
+     {"CAPPCT", "50"},
+     {"CAPNUM", "2"},
+     {"NOTCHED", "Y"},
+     {"TDECAP", "0.0301"},
+     {"SHATMULT", "10"},
+     {"TSHAT0", "1"},
+     {"INTACTON", "Y"},
+     {"INTMULT", "10"},
+     {"EDGEON", "Y"},
+     {"EDGEDROP", "-12.345"},
+     {"EDGETMULT", "0.1001"},
+     {"V", "2000"}},
 };
 
 std::optional<std::string> Entry(const Entries& e, const std::string& column) {

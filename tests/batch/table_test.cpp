@@ -2,6 +2,7 @@
 // and metric units.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -84,6 +85,60 @@ TEST(BadInput, EachBadRowFailsAloneAndTheOthersRun) {
       << run.err;
   // The two good rows at the same inputs give the same figures.
   EXPECT_EQ(table.At(0, "TN"), table.At(rows.size() - 1, "TN"));
+}
+
+// The batch program takes the dialog's ranges: effects multipliers above 0
+// and up to 10, any edge drop below 0, down to the largest float. A drop
+// that leaves no positive true NBL gives the no-penetration verdict without
+// ratios; one whose edge effect does not occur changes nothing.
+TEST(Ranges, MultipliersUpToTenAndAnyEdgeDrop) {
+  const std::string header = "T,OB,WSPCT,WSMULT,CAPPCT,CAPNUM,SHATMULT,INTACTON,INTMULT,EDGEON,EDGEDROP,V\n";
+  const std::vector<RowCase> rows = {
+      {"1,60,5,10,20,1,2.5,Y,10,Y,-12,2000", ""},
+      {"1,60,5,2.5,20,1,10,Y,2.5,Y,-12,2000", ""},
+      {"1,60,5,10.0004,20,1,1,Y,1,Y,-12,2000",
+       "column WSMULT, value 10.0004: refused; legal: above 0 and at most 10, judged on the entry"},
+      {"1,60,5,1,20,1,10.0004,Y,1,Y,-12,2000", "column SHATMULT, value 10.0004: refused"},
+      {"1,60,5,1,20,1,1,Y,10.0004,Y,-12,2000", "column INTMULT, value 10.0004: refused"},
+      // The edge effect occurs at 60 degrees on this plate, not at 40.
+      {"1,60,0,,20,1,1,N,,Y,-150,2000", ""},
+      {"1,40,0,,20,1,1,N,,Y,-150,2000", ""},
+      {"1,60,0,,20,1,1,N,,Y,-3.4028235e38,2000", ""},
+      {"1,40,0,,20,1,1,N,,Y,-12,2000", ""},
+      {"1,60,0,,20,1,1,N,,Y,0,2000", "column EDGEDROP, value 0: refused; legal: below 0"},
+  };
+  std::string input = header;
+  for (const RowCase& r : rows) input += r.row + "\n";
+  const BatchRun run = RunBatchOn(input);
+  const Table table(run.out);
+  ASSERT_EQ(table.Rows(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].row);
+    if (!rows[i].message.empty()) {
+      EXPECT_EQ(table.At(i, "STATUS"), "failed");
+      EXPECT_NE(table.At(i, "ERROR").find(rows[i].message), std::string::npos)
+          << table.At(i, "ERROR");
+      continue;
+    }
+    EXPECT_EQ(table.At(i, "STATUS"), "ok") << table.At(i, "ERROR");
+  }
+  EXPECT_EQ(table.Number(0, "WSMULT"), 10);
+  EXPECT_EQ(table.Number(0, "INTMULT"), 10);
+  EXPECT_EQ(table.Number(1, "SHATMULT"), 10);
+  // The edge effect occurring with a drop of 150 percent: no true NBL.
+  for (std::size_t i : {5u, 7u}) {
+    EXPECT_LE(table.Number(i, "TN"), 0) << i;
+    EXPECT_EQ(table.At(i, "VERDICT"), "no-penetration") << i;
+    EXPECT_EQ(table.At(i, "VTN"), "") << i;
+    EXPECT_EQ(table.At(i, "KEDENS"), "") << i;
+  }
+  EXPECT_EQ(table.Number(7, "EDGEDROP"), -FLT_MAX);
+  EXPECT_EQ(table.Number(7, "EDGEUSED"), -FLT_MAX);
+  // Not occurring at 40 degrees: the drop is not used, whatever its size.
+  EXPECT_EQ(table.Number(6, "EDGEUSED"), 0);
+  EXPECT_EQ(table.At(6, "TN"), table.At(8, "TN"));
+  EXPECT_EQ(table.At(6, "VERDICT"), table.At(8, "VERDICT"));
+  EXPECT_NE(table.At(6, "VTN"), "");
 }
 
 TEST(BadInput, AnUnusableHeaderStopsEverything) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include "console/scripted_console.h"
 
 namespace nbl {
@@ -23,12 +25,77 @@ TEST(ScriptedConsole, OverlongLineBringsThePromptAgain) {
 
 TEST(ScriptedConsole, LineLimitCountsTheLineWithoutItsCarriageReturn) {
   const std::string longest(255, 'x');
-  ScriptedConsole con(std::string(256, 'y') + "\r\n" + std::string(100000, 'z') + "\n" + longest +
-                      "\r\n");
+  ScriptedConsole con(std::string(256, 'y') + "\r\n" + longest + "\r\n");
   EXPECT_EQ(con.ReadLine("P: "), longest);
-  // The endless line is refused and only its beginning is echoed.
-  EXPECT_EQ(con.Output(), "P: " + std::string(256, 'y') + "\nP: " + std::string(257, 'z') +
-                              "\nP: " + longest + "\n");
+  EXPECT_EQ(con.Output(), "P: " + std::string(256, 'y') + "\nP: " + longest + "\n");
+}
+
+// A refused line is echoed whole, however long, before the prompt comes
+// again; a "\r" in it is echoed, only one just before the line end is not.
+TEST(ScriptedConsole, ARefusedLineIsEchoedWhole) {
+  const std::string a300 = std::string(299, '7') + "8";
+  const std::string z = std::string(100000, 'z');
+  const std::string inner = std::string(300, 'c') + "\r" + std::string(5, 'd') + "\r\r";
+  const struct {
+    const char* name;
+    std::string typed;   // the line as typed, without its "\n"
+    std::string echoed;  // the echo of it
+  } cases[] = {
+      {"300 characters", a300, a300},
+      {"100,000 characters", z, z},
+      {"with \\r\\n", a300 + "\r", a300},
+      {"\\r inside the rest and doubled at the end", inner, inner.substr(0, inner.size() - 1)},
+      {"the 258th byte a \\r", std::string(257, 'e') + "\r" + "f", std::string(257, 'e') + "\rf"},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole con(c.typed + "\n3\n");
+    EXPECT_EQ(con.ReadLine("P: "), "3") << c.name;
+    EXPECT_TRUE(con.Output() == "P: " + c.echoed + "\nP: 3\n") << c.name;
+  }
+  // A last line without "\n" is still a line, echoed whole.
+  ScriptedConsole last(z);
+  EXPECT_THROW(last.ReadLine("P: "), EndOfInput);
+  EXPECT_TRUE(last.Output() == "P: " + z + "\nP: ");
+}
+
+// The echo of an endless line is copied through as it is read: a line of
+// 64 MB read and echoed leaves the memory the process uses where it was.
+TEST(StreamConsole, AnEndlessLineCostsNoMemory) {
+  constexpr long kLength = 64L << 20;
+  class Endless : public ByteInput {
+   public:
+    int Read(int) override {
+      if (left_ > 0) return --left_ == 0 ? '\n' : 'q';
+      return tail_ < 2 ? "3\n"[tail_++] : kEnd;
+    }
+
+   private:
+    long left_ = kLength + 1;
+    int tail_ = 0;
+  };
+  class Counting : public StreamConsole {
+   public:
+    explicit Counting(ByteInput& in) : StreamConsole(in) {}
+    void ClearScreen() override {}
+    void SetColours() override {}
+    void SetTextGrid() override {}
+    void PrintText(std::string_view text) override { written += static_cast<long>(text.size()); }
+    long written = 0;
+
+   protected:
+    bool EchoLines() const override { return true; }
+    int EscapeTimeoutMs() const override { return 0; }
+  };
+  Endless input;
+  Counting con(input);
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  EXPECT_EQ(con.ReadLine("P: "), "3");
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(con.written, 3 + kLength + 1 + 3 + 2);
+  // ru_maxrss is in kilobytes; keeping the line would add 64 MB at least.
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16L << 10);
 }
 
 TEST(ScriptedConsole, CursorAndFunctionKeysAreOneKey) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -145,8 +146,14 @@ TEST(AskNumber, MultipliersAndEdgeEntries) {
       // The drop must be below 0; the echo label carries its own blank.
       {DROP, -5, "0\n\n", -12, {"", "Cap Edge Effect % NBL Decrease Used is -12 \n"}},
       {DROP, -12, "-20.0004\n", -20, {""}},
+      // No lower limit: drops of 100 percent and more, down to the largest
+      // float, are legal.
       {DROP, -12, "-100\n", -100, {""}},
-      {DROP, -5, "-100.0005\n\n", -12, {"", "Cap Edge Effect % NBL Decrease Used is -12 \n"}},
+      {DROP, -12, "-100.001\n", -100.001f, {""}},
+      {DROP, -12, "-150\n", -150, {""}},
+      {DROP, -12, "-12345678.9\n", -12345679, {""}},
+      {DROP, -12, "-3.4028235e38\n", -FLT_MAX, {""}},
+      {DROP, -5, "-3.4028236e38\n\n", -12, {"", "Cap Edge Effect % NBL Decrease Used is -12 \n"}},
       {DROP, -12, "abc\n-3\n", -3, {"", ""}},
       // 0.1 itself is refused, 2.0 accepted; 0.1001 passes, then rounds to 0.1.
       {EDGET, 1.5f, "0.1\n\n", 1,
@@ -154,6 +161,56 @@ TEST(AskNumber, MultipliersAndEdgeEntries) {
       {EDGET, 1, "2.0\n", 2, {""}},
       {EDGET, 1, "2.0001\n1.5\n", 1.5f, {"", ""}},
       {EDGET, 1, "0.1001\n", 0.1f, {""}},
+  });
+}
+
+// The three effects multipliers: above 0 and at most 10 on the entry, so
+// that 10.0004 is refused although it rounds to 10; an entry under 0.0005
+// is kept as 0.
+TEST(AskNumber, EffectsMultipliersUpToTen) {
+  const struct {
+    const char* typed;
+    bool legal;
+    float stored;
+  } entries[] = {
+      {"2.5", true, 2.5f},       {"3", true, 3},           {"5", true, 5},
+      {"9.9996", true, 10},      {"10", true, 10},         {"10.0004", false, 1},
+      {"11", false, 1},          {"0.0004", true, 0},      {"0", false, 1},
+      {"3.4028235e38", false, 1},
+  };
+  for (const NumberPrompt* p :
+       {&kWindscreenMultiplierPrompt, &kShatteredMultiplierPrompt, &kIntactMultiplierPrompt}) {
+    for (const auto& e : entries) {
+      RunInputs in;
+      RunResults res;
+      SetDefaults(in, res);
+      in.*p->field = 0.5f;
+      // A refused entry brings the prompt again; ENTER then keeps the reset.
+      ScriptedConsole con(std::string(e.typed) + "\n\n");
+      AskNumber(con, in, *p);
+      const std::string context = std::string(p->text) + e.typed;
+      EXPECT_EQ(in.*p->field, e.stored) << context;
+      const std::string once = std::string(p->text) + e.typed + "\n";
+      const std::string again =
+          std::string(p->text) + "\n" + std::string(p->echo.label) + " 1 \n";
+      EXPECT_EQ(con.Output(), e.legal ? once : once + again) << context;
+    }
+  }
+}
+
+// The largest float, as typed (3.4028235e38 rounds to it), is a legal entry
+// wherever the prompt's own range takes it, and refused by the range
+// elsewhere, never as too large.
+TEST(AskNumber, TheLargestFloatIsAnEntryLikeAnyOther) {
+  const std::string used25 = "Percent Elongation Used is 25 percent\n";
+  RunCases({
+      {&kElongationPrompt, 20, "3.4028235e38\n", 25, {used25}},
+      {&kOutsideNblPrompt, 700, "-3.4028235e38\n", -FLT_MAX, {"\n"}},
+      {&kShatterThicknessPrompt, 0.5f, "-3.4028235e38\n", -FLT_MAX, {""}},
+      {&kEdgeDropPrompt, -12, "-3.4028235e38\n", -FLT_MAX, {""}},
+      {&kObliquityPrompt, 30, "3.4028235e38\n\n", 0, {"", "Obliquity Angle Used is 0 degree\n"}},
+      {&kDiameterPrompt, 2, "3.4028235e38\n\n", 3, {"", "Projectile Diameter Used is 3 inches\n"}},
+      {&kThicknessPrompt, 2, "3.4028235e38\n\n", 3, {"", "Plate Thickness Used is 3 inches\n"}},
   });
 }
 

@@ -49,16 +49,17 @@ struct Coverings {
 const std::vector<Coverings>& CoveringCases() {
   static const std::vector<Coverings> cases = {
       // A heavy windscreen at the largest multiplier and a heavy hood.
-      {"windscreen and hood", "25\n2\n50\n"},
+      {"windscreen and hood", "25\n10\n50\n"},
       // A windscreen whose multiplier lets it be damaged on thin plates.
       {"weak windscreen", "25\n0.5\n0\n0\n"},
       // Windscreen and a cap #2 that always shatters (shatter thickness 0),
       // every multiplier at its limit, a small edge drop.
-      {"shattering cap", "25\n2\n0\n50\n2\nNY0.0301\n2\n0.0004\nY2\nY-0.001\n0.1001\n"},
+      {"shattering cap", "25\n10\n0\n50\n2\nNY0.0301\n10\n0.0004\nY10\nY-0.001\n0.1001\n"},
       // The same cap never shattering on thin plates, intact effect at its
-      // limit, the largest edge drop.
-      {"intact cap", "25\n2\n0\n50\n2\nNY0.0301\n2\n1\nY2\nY-100\n2\n"},
-      {"soft cap", "0\n0\n50\n1\nY0.25\n2\n0\nY2\n"},
+      // limit, the largest edge drop there is (no lower limit).
+      {"intact cap", "25\n10\n0\n50\n2\nNY0.0301\n10\n1\nY10\nY-3.4028235e38\n2\n"},
+      {"large edge drop", "0\n0\n20\n1\nNN0.0805\n1\n0.5\nNY-150\n0.1001\n"},
+      {"soft cap", "0\n0\n50\n1\nY0.25\n10\n0\nY10\n"},
   };
   return cases;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 namespace nbl {
@@ -36,12 +37,34 @@ TEST(TextToNumber, ReadsTheLeadingNumber) {
   for (const auto& c : cases) EXPECT_EQ(TextToNumber(c.text), c.v) << c.text;
 }
 
+// An entry fits when its conversion to float is finite: up to FLT_MAX plus
+// half its last step, which itself rounds (to even) to the infinity.
 TEST(TextToNumber, OverflowIsFlaggedNotStored) {
-  EXPECT_FALSE(FitsSingle(TextToNumber("1e999")));
-  EXPECT_FALSE(FitsSingle(TextToNumber("-1e39")));
-  EXPECT_FALSE(FitsSingle(TextToNumber("4e38")));
-  EXPECT_TRUE(FitsSingle(TextToNumber("3e38")));
-  EXPECT_TRUE(FitsSingle(TextToNumber("1e-60")));  // underflows to 0, a legal float
+  const struct {
+    const char* text;
+    bool fits;
+  } cases[] = {
+      {"1e999", false},
+      {"-1e39", false},
+      {"4e38", false},
+      {"3.4028236e38", false},
+      {"-3.4028236e38", false},
+      {"340282356779733661637539395458142568448", false},  // FLT_MAX + 2^103, the midpoint
+      {"3.4028235677973362e38", true},  // the double just below the midpoint
+      {"3.4028235e38", true},   // above FLT_MAX, rounds to it
+      {"-3.4028235e38", true},
+      {"3.4028234663852886e38", true},  // FLT_MAX itself
+      {"3e38", true},
+      {"1e-60", true},  // underflows to 0, a legal float
+  };
+  for (const auto& c : cases) {
+    const double v = TextToNumber(c.text);
+    EXPECT_EQ(FitsSingle(v), c.fits) << c.text;
+    // The same verdict as the conversion itself.
+    EXPECT_EQ(FitsSingle(v), std::isfinite(static_cast<float>(v))) << c.text;
+  }
+  EXPECT_EQ(static_cast<float>(TextToNumber("3.4028235e38")), FLT_MAX);
+  EXPECT_EQ(static_cast<float>(TextToNumber("-3.4028235e38")), -FLT_MAX);
 }
 
 }  // namespace

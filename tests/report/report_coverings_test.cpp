@@ -1,6 +1,9 @@
 // Report lines of the nose coverings and the effect line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+
 #include "report_fixture.h"
 
 namespace nbl::test {
@@ -228,6 +231,58 @@ TEST(ReportCoverings, EffectLine) {
     run.res.EDGEMINT = 0.25f;
     const std::vector<std::string> lines = ReportLines(run);
     EXPECT_EQ(LineAfter(lines, "***     Navy B.L. (Nose-First)"), c.line);
+  }
+}
+
+// A line too long for the screen (large multipliers or a large edge drop)
+// breaks: the effect line before ">TOTAL=", the drop line before "-- % NBL
+// Drop Used"; the first part keeps its trailing blank. 80 columns stay one
+// line.
+TEST(ReportCoverings, LinesTooLongForTheScreenBreak) {
+  struct Case {
+    float wsEff, capEff, drop, edgeHit;
+    std::vector<std::string> effect;  // the effect line(s)
+    std::vector<std::string> drops;   // the drop line(s)
+  };
+  const Case cases[] = {
+      {0.012f, 2.3456f, -1234.567f, 1,
+       {"% NBL Change: Windscrn= 1.2 --AP Cap= 234.56 --Edge= -1234.567 >TOTAL= -998.807 "},
+       {"Edge Effect % NBL Drop Entered = -1234.567 -- % NBL Drop Used = -1234.567 "}},
+      {0.0123f, 2.3456f, -1234.567f, 1,
+       {"% NBL Change: Windscrn= 1.23 --AP Cap= 234.56 --Edge= -1234.567 ", ">TOTAL= -998.777 "},
+       {"Edge Effect % NBL Drop Entered = -1234.567 -- % NBL Drop Used = -1234.567 "}},
+      {0.0123f, 2.3456f, -12345678, 1,
+       {"% NBL Change: Windscrn= 1.23 --AP Cap= 234.56 --Edge= -1.234568E+07 ",
+        ">TOTAL= -1.234544E+07 "},
+       {"Edge Effect % NBL Drop Entered = -1.234568E+07 ", "-- % NBL Drop Used = -1.234568E+07 "}},
+      {0.0123f, 2.3456f, -FLT_MAX, 1,
+       {"% NBL Change: Windscrn= 1.23 --AP Cap= 234.56 --Edge= -3.402823E+38 ",
+        ">TOTAL= -3.402823E+38 "},
+       {"Edge Effect % NBL Drop Entered = -3.402823E+38 ", "-- % NBL Drop Used = -3.402823E+38 "}},
+      // The edge effect not occurring: the drop used is 0 and all fits.
+      {0.0123f, 2.3456f, -FLT_MAX, 0,
+       {"% NBL Change: Windscrn= 1.23 --AP Cap= 234.56 --Edge= 0 >TOTAL= 235.79 "},
+       {"Edge Effect % NBL Drop Entered = -3.402823E+38 -- % NBL Drop Used =  0"}},
+  };
+  for (const Case& c : cases) {
+    Records run = CapRun();
+    run.in.WSPCT = 25;
+    run.in.OB = 60;
+    run.in.EDGEON = 1;
+    run.in.EDGEDROP = c.drop;
+    run.res.WSEFF = c.wsEff;
+    run.res.CAPEFF = c.capEff;
+    run.res.EDGEHIT = c.edgeHit;
+    run.res.EDGEMINT = 0.25f;
+    const std::vector<std::string> lines = ReportLines(run);
+    // The effect line is followed by an empty line; the drop line by the
+    // minimum thickness line.
+    EXPECT_EQ(BlockFrom(lines, "% NBL Change"), c.effect) << c.drop;
+    std::vector<std::string> drops = BlockFrom(lines, "Edge Effect % NBL Drop");
+    drops.resize(std::min(drops.size(), c.drops.size()));
+    EXPECT_EQ(drops, c.drops) << c.drop;
+    EXPECT_EQ(LineAfter(lines, c.drops.back()),
+              "Edge Effect Minimum Thickness Used @ OB = 0.75 inch = 0.25 caliber");
   }
 }
 

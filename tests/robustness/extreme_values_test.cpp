@@ -6,6 +6,7 @@
 // finite numbers. Then the limits themselves: the next value beyond each is
 // refused.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +122,6 @@ const std::vector<Extreme>& Extremes() {
   static const std::string maxWT = Fixed(kMaxWeight, 0);
   static const std::string maxQUAL = Fixed(kMaxQuality, 3);
   static const std::string maxMULT = Fixed(kMaxEffectsMultiplier, 3);
-  static const std::string minDROP = Fixed(kMinEdgeDrop, 3);
   static const std::vector<Extreme> extremes = {
       {&kDiameterPrompt, "0.0005", 0.001f, maxD.c_str(), kMaxDiameter},
       {&kWeightPrompt, "0.000005", 0.00001f, maxWT.c_str(), kMaxWeight},
@@ -139,7 +139,8 @@ const std::vector<Extreme>& Extremes() {
       {&kShatteredMultiplierPrompt, "0.0001", 0, maxMULT.c_str(), kMaxEffectsMultiplier},
       {&kShatterThicknessPrompt, "0.0004", 0, "1", 1},
       {&kIntactMultiplierPrompt, "0.0001", 0, maxMULT.c_str(), kMaxEffectsMultiplier},
-      {&kEdgeDropPrompt, minDROP.c_str(), kMinEdgeDrop, "-0.0001", 0},
+      // No lower limit: the largest float below 0 (3.4028235e38 rounds to it).
+      {&kEdgeDropPrompt, "-3.4028235e38", -FLT_MAX, "-0.0001", 0},
       {&kEdgeMultiplierPrompt, "0.1001", 0.1f, "2", 2},
       {&kOutsideNblPrompt, "1", 1, "3500", 3500},
       {&kVelocityPrompt, "1", 1, "3500", 3500},
@@ -292,9 +293,9 @@ TEST(ExtremeEntries, MixturesGiveASoundRun) {
   }
 }
 
-// The widest effect line: a windscreen and a cap at their heaviest, every
-// effects multiplier at its limit, an edge drop with three decimals on a
-// plate just thick enough for it, across the obliquities where the
+// The widest effect lines: a windscreen and a cap at their heaviest, every
+// effects multiplier at its limit, an edge drop with three decimals or one
+// in exponent form on a plate just thick enough for it, across the obliquities where the
 // windscreen and cap grids peak. The windscreen's own grid peaks at 0.03
 // caliber, the thinnest plate it is torn off on.
 TEST(ExtremeEntries, TheWidestEffectLinesFitTheScreen) {
@@ -304,7 +305,7 @@ TEST(ExtremeEntries, TheWidestEffectLinesFitTheScreen) {
     for (const char* T : {"0.09", "0.1", "0.15"}) {  // D = 3: 0.03 to 0.05 caliber
       for (const char* capNumber : {"1", "2"}) {
         for (bool shatters : {true, false}) {
-          for (const char* drop : {"-99.999", "-12.345"}) {
+          for (const char* drop : {"-99.999", "-12.345", "-12345678.9"}) {
             RunEntries e;
             e.notched = true;  // the largest cap weight sensitivity
             e.intact = !shatters;
@@ -355,7 +356,6 @@ std::string NextFloat(float limit, float towards) {
 
 TEST(EntryLimits, TheEntryJustBeyondEachLimitIsRefused) {
   const float up = INFINITY;
-  const float down = -INFINITY;
   const LimitCase cases[] = {
       {&kDiameterPrompt, Fixed(kMaxDiameter + 0.0004, 4), Fixed(kMaxDiameter + 0.0005, 4)},
       {&kWeightPrompt, Fixed(kMaxWeight, 0), NextFloat(kMaxWeight, up)},
@@ -363,10 +363,10 @@ TEST(EntryLimits, TheEntryJustBeyondEachLimitIsRefused) {
       {&kWindscreenMultiplierPrompt, Fixed(kMaxEffectsMultiplier, 0), NextFloat(kMaxEffectsMultiplier, up)},
       {&kShatteredMultiplierPrompt, Fixed(kMaxEffectsMultiplier, 0), NextFloat(kMaxEffectsMultiplier, up)},
       {&kIntactMultiplierPrompt, Fixed(kMaxEffectsMultiplier, 0), NextFloat(kMaxEffectsMultiplier, up)},
-      {&kEdgeDropPrompt, Fixed(kMinEdgeDrop, 0), NextFloat(kMinEdgeDrop, down)},
-      // No upper limit of its own: the thickness is bounded by TD, and an
-      // entry too large to round is refused before it could overflow.
+      // No upper limit of its own: the thickness is bounded by TD, also for
+      // an entry whose scaled value would overflow in the rounding.
       {&kThicknessPrompt, "18", "1e31"},
+      {&kThicknessPrompt, "18", "3.4028235e38"},
   };
   for (const LimitCase& c : cases) {
     for (bool beyond : {false, true}) {

@@ -81,7 +81,11 @@ const std::vector<Field>& Fields() {
        Join(Join(Around(0), Around(1)), {"0.33", "0.528", "-5"})},
       {&kIntactMultiplierPrompt, 0.001, kMaxEffectsMultiplier, false, "1",
        Join(Around(0), Around(kMaxEffectsMultiplier))},
-      {&kEdgeDropPrompt, kMinEdgeDrop, -0.001, false, "-12", Join(Around(kMinEdgeDrop), Around(0))},
+      // No lower limit: drops of 100 percent and more, and ones that print
+      // in exponent form (ten million and beyond), down to the largest float.
+      {&kEdgeDropPrompt, -1e9, -0.001, false, "-12",
+       Join(Join(Around(-100), Around(0)),
+            {"-150", "-12345678", "-1e30", "-3.4028235e38", "-3.4028236e38"})},
       {&kEdgeMultiplierPrompt, 0.1001, 2, false, "1", Join(Around(0.1), Around(2))},
       {&kOutsideNblPrompt, 0, 3500, true, "0",
        {"0", "-5", "1", "2", "3500", "3501", "3499", "1234.5", "-1e30", "1e30", "3500.0000001"}},
@@ -237,6 +241,8 @@ std::string RandomTypist::LineFor(std::string_view prompt, const std::string& ou
     double v;
     if (low > 0 && high / low > 100) {
       v = std::exp(std::log(low) + rng_.Unit() * (std::log(high) - std::log(low)));
+    } else if (high < 0 && low / high > 100) {
+      v = -std::exp(std::log(-high) + rng_.Unit() * (std::log(-low) - std::log(-high)));
     } else {
       v = low + rng_.Unit() * (high - low);
     }
