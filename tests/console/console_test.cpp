@@ -59,9 +59,9 @@ TEST(ScriptedConsole, ARefusedLineIsEchoedWhole) {
 }
 
 // The echo of an endless line is copied through as it is read: a line of
-// 64 MB read and echoed leaves the memory the process uses where it was.
+// 32 MB read and echoed leaves the memory the process uses where it was.
 TEST(StreamConsole, AnEndlessLineCostsNoMemory) {
-  constexpr long kLength = 64L << 20;
+  constexpr long kLength = 32L << 20;
   class Endless : public ByteInput {
    public:
     int Read(int) override {
@@ -94,8 +94,8 @@ TEST(StreamConsole, AnEndlessLineCostsNoMemory) {
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
   EXPECT_EQ(con.written, 3 + kLength + 1 + 3 + 2);
-  // ru_maxrss is in kilobytes; keeping the line would add 64 MB at least.
-  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16L << 10);
+  // ru_maxrss is in kilobytes; keeping the line would add 32 MB at least.
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 8L << 10);
 }
 
 TEST(ScriptedConsole, CursorAndFunctionKeysAreOneKey) {
