@@ -41,21 +41,24 @@ class Figure(float):
     __str__ = __repr__
 
 
-def describe_inputs(units="imperial"):
-    """The input columns in the order of asking: name, meaning, unit,
-    start-up value and the legal entries."""
+def describe_inputs(units=None):
+    """The input columns in the order of asking: name, meaning, unit (both
+    systems unless `units` is "imperial" or "metric"), start-up value and
+    the legal entries, as nbl-batch --help gives them."""
+    import textwrap
+
     lines = []
     for c in INPUT_COLUMNS:
-        unit = c["metric_unit"] if units == "metric" else c["unit"]
-        text = f"{c['name']:<10} {c['meaning']}"
-        if unit:
-            text += f", {unit}"
-        text += f". Start-up {_nbl.float_text(c['start_up'])}."
+        unit = {"metric": c["metric_unit"], "imperial": c["unit"]}.get(
+            units, f"{c['unit']} ({c['metric_unit']})" if c["unit"] else "")
+        text = c["meaning"] + (f", {unit}" if unit else "")
+        text += f". Start-up {_nbl.float_text(c['start_up'])}. "
         if c["yes_no"]:
-            text += " Yes/no: 1 or True for yes, 0 or False for no."
+            text += "Yes/no: 1 or True for yes, 0 or False for no."
         else:
-            text += f" Legal: {c['legal']}."
-        lines.append(text)
+            text += f"Legal: {c['legal']}."
+        lines.append(textwrap.fill(text, width=76, initial_indent=f"{c['name']:<11}",
+                                   subsequent_indent=" " * 11))
     return "\n".join(lines)
 
 
@@ -187,12 +190,17 @@ Figure floats, PENMODE an int and the verdict and fates words.
 Each keyword is an entry typed at its prompt (missing: ENTER alone, the
 start-up value kept); an entry the dialog would refuse raises ValueError
 naming the entry, the value and the legal entries. units="metric" takes and
-gives mm, kg and m/s.
+gives mm, kg and m/s. An entry for a question the dialog does not ask in
+the case is not read: WSMULT needs a windscreen (WSPCT above 0), a hood
+(HOODPCT above 0) excludes every cap entry, the cap entries need CAPPCT
+above 0 (and then CAPNUM), INTMULT needs INTACTON, EDGEDROP and EDGETMULT
+need EDGEON.
 
     >>> nbl.run(D=6, WT=105, T=5, OB=30, CAPPCT=20, CAPNUM=1, V=2000)['TN']
     1858
 
-The entries, in the order of asking:
+The entries, in the order of asking (the legal entries in the model's units,
+inches, pounds and ft/s, also with units="metric"):
 
 """ + describe_inputs() + "\n")
 

@@ -112,7 +112,7 @@ def test_sweeps_refuse_what_nbl_batch_refuses():
 
 def test_help_tells_what_to_type():
     text = nbl.run.__doc__
-    for words in ["D          projectile diameter, inches", "Legal: above 0 and at most 1000",
+    for words in ["D          projectile diameter, inches (mm)", "Legal: above 0 and at most",
                   "OB ", "SOFTCAP", "Yes/no", "ValueError"]:
         assert words in text
     assert "units" in nbl.run_table.__doc__ and "Float32" in nbl.run_table.__doc__
