@@ -6,13 +6,11 @@
 
 #include <array>
 
-#include "numeric/numeric.h"
-#include "records/run_results.h"
-#include "effects/covering.h"
-#include "records/run_inputs.h"
-#include "model/baseline.h"
+#include "entry/case_entries.h"
 #include "model/model_tables.h"
 #include "outcome/run_computation.h"
+#include "records/run_inputs.h"
+#include "records/run_results.h"
 
 namespace nbl {
 namespace {
@@ -22,32 +20,12 @@ struct Records {
   RunResults res;
 };
 
-struct Setup {
-  float T, OB, V;
-  float WSPCT, HOODPCT, CAPPCT, CAPNUM;
-  float INTACTON, TSHATOB, EDGEHIT;
-};
-
-// The records as the entry dialog leaves them for this setup (3-inch,
-// 15-pound shot).
-Records Prepare(const Setup& s) {
+// The records as the entry dialog leaves them for these entries, on the
+// start-up values (3-inch, 15-pound shot).
+Records Prepare(const CaseInputs& c) {
   Records r;
   SetDefaults(r.in, r.res);
-  r.in.T = s.T;
-  r.in.OB = s.OB;
-  r.in.V = s.V;
-  r.in.WSPCT = s.WSPCT;
-  r.in.HOODPCT = s.HOODPCT;
-  r.in.CAPPCT = s.CAPPCT;
-  r.in.CAPNUM = s.CAPNUM;
-  r.in.INTACTON = s.INTACTON;
-  r.res.CAPBASEPCT = s.CAPNUM == 2 ? CAP2BASEPCT : CAP1BASEPCT;
-  r.res.TD = round3(Store(static_cast<ext>(r.in.T) / r.in.D));
-  DeriveSizeQuantities(r.in, r.res);
-  DeriveObliquityQuantities(r.in, r.res);
-  r.res.TSHATOB = s.TSHATOB;
-  r.res.DECAPPED = (r.res.TD >= r.in.TDECAP || r.res.TD >= s.TSHATOB) ? 1.0f : 0.0f;
-  r.res.EDGEHIT = s.EDGEHIT;
+  EnterCase(c, r.in, r.res);
   return r;
 }
 
@@ -56,20 +34,21 @@ void BM_WholeRun(benchmark::State& state) {
   LoadModelTables(tables);
   const std::array<Records, 4> runs = {
       // Hard cap #1 and a windscreen, shattered at 30 degrees, penetrating.
-      Prepare({1.5f, 30, 2000, 5.1f, 0, 20, 1, 1, 0.56f, 0}),
+      Prepare({.T = 1.5, .OB = 30, .WSPCT = 5.1, .WSMULT = 1, .CAPPCT = 20, .CAPNUM = 1,
+               .V = 2000, .INTACTON = true}),
       // Cap #2 decapped with the intact and edge effects at 57.5 degrees.
-      Prepare({0.6f, 57.5f, 2500, 0, 0, 13.9f, 2, 1, 0.445f, 1}),
+      Prepare({.T = 0.6, .OB = 57.5, .CAPPCT = 13.9, .CAPNUM = 2, .V = 2500, .INTACTON = true,
+               .EDGEON = true}),
       // Hood and windscreen on a thin plate in the base-first region.
-      Prepare({0.3f, 70, 1500, 3, 5.2f, 0, 0, 0, 0, 0}),
+      Prepare({.T = 0.3, .OB = 70, .WSPCT = 3, .HOODPCT = 5.2, .V = 1500}),
       // Heavy cap #1 at 60 degrees: energy NBL, exit angle, remaining velocity.
-      Prepare({3.6f, 60, 3500, 0, 0, 25, 1, 0, 0.42f, 1}),
+      Prepare({.T = 3.6, .OB = 60, .CAPPCT = 25, .CAPNUM = 1, .V = 3500, .EDGEON = true}),
   };
   std::size_t i = 0;
   Records r = runs[0];
   for (auto _ : state) {
     r = runs[i];
     i = (i + 1) & 3;
-    AssessCoveringLoss(r.in, r.res);
     ComputeRun(r.in, tables, r.res);
     benchmark::DoNotOptimize(r.res.VR);
     benchmark::ClobberMemory();

@@ -2,49 +2,21 @@
 // result out.
 //
 // RunCase takes the entries of one run as they would be typed at the
-// dialog's prompts, in the order of asking, and the answers to its yes/no
-// questions as flags. It judges and rounds every entry with the prompts' own
-// descriptors (JudgeEntry), applies the dialog's rules between the prompts
-// (limits, resets, cap values), then runs the covering loss and the whole
-// computation, and sets EDGEUSED as the report does. Each case starts from
-// the start-up values: it is the first run of a fresh program.
+// dialog's prompts (CaseInputs), and the answers to its yes/no questions as
+// flags. It enters them in the dialog's order of asking (EnterCase: every
+// entry judged with its prompt's descriptor, the dialog's rules between the
+// prompts), then runs the whole computation of the run. Each case starts
+// from the start-up values: it is the first run of a fresh program.
 #pragma once
 
 #include <optional>
-#include <string>
-#include <string_view>
 
-#include "records/run_results.h"
-#include "records/run_inputs.h"
+#include "entry/case_entries.h"
 #include "outcome/run_figures.h"
+#include "records/run_inputs.h"
+#include "records/run_results.h"
 
 namespace nbl {
-
-// One case as the user gives it. Each number is the entry typed at its
-// prompt, in the model's units (inches, pounds, ft/s, degrees, percent,
-// calibers); none stands for ENTER alone: the start-up value is kept and not
-// judged. An entry for a prompt the dialog does not reach in this case (the
-// windscreen multiplier without a windscreen, every cap entry with a hood or
-// without a cap, the edge entries of a soft cap...) is not read.
-struct CaseInputs {
-  std::optional<double> D, WT, T, QUAL, PE, OB;
-  std::optional<double> WSPCT, WSMULT, HOODPCT, CAPPCT, CAPNUM;
-  std::optional<double> TDECAP, SHATMULT, TSHAT0, INTMULT, EDGEDROP, EDGETMULT;
-  std::optional<double> USERNBL, V;
-  // The yes/no answers, read only where the dialog asks them.
-  bool SOFTCAP = false;   // the cap is soft/tough (under 350 Brinell everywhere)
-  bool NOTCHED = false;   // a hard cap deeply notched or of face hardness >= 600 Brinell
-  bool INTACTON = false;  // the intact cap effect is allowed
-  bool EDGEON = false;    // the cap edge effect is allowed (hard caps only)
-};
-
-// The first entry the dialog would refuse, in the order of asking.
-struct EntryError {
-  std::string_view column;  // the field's name, e.g. "OB"
-  bool missing = false;     // ENTER where it is not accepted (no cap number selected)
-  double entry = 0;         // the entry refused (model units), unless missing
-  std::string legal;        // the legal entries in words (DescribeLegalEntries)
-};
 
 // Everything one case gives. When `error` is set the case did not run and
 // only `error` is meaningful.

@@ -7,15 +7,10 @@
 
 #include "console/console.h"
 #include "entry/number_prompt.h"
+#include "entry/order_of_asking.h"
 #include "records/run_inputs.h"
 
 namespace nbl {
-
-// How a prompt was left.
-struct Answer {
-  bool empty;   // ENTER alone: the field kept, unjudged and unrounded
-  float entry;  // the converted entry of the legal line (before rounding)
-};
 
 // Runs the prompt until a legal entry or an accepted ENTER; the field then
 // holds the kept, or the legal rounded, value.

@@ -1,20 +1,41 @@
-// The entry dialog of one run, in the order of asking: projectile, plate,
-// obliquity, nose coverings, outside NBL, striking velocity.
+// The entry dialog of one run: the order of asking on the console.
 #include "dialog/dialog.h"
 
-#include "dialog/dialog_steps.h"
+#include "console/keys.h"
+#include "dialog/ask_number.h"
 
 namespace nbl {
 
+namespace {
+
+const char* QuestionText(Question question) {
+  switch (question) {
+    case Question::SoftCap:
+      return "Is AP Cap Soft/Tough = Under 350 Brinell Everywhere? (Y or N) ";
+    case Question::Notched:
+      return "AP Cap Edge Deeply Notched Or Face Hardness >= 600 Brinell? (Y or N) ";
+    case Question::IntactCap:
+      return "Allow Intact Cap Effect (Y or N)? ";
+    case Question::CapEdge:
+      return "Allow Cap Edge Effect? ('Y' or 'N'): ";
+  }
+  return "";
+}
+
+}  // namespace
+
+Answer DialogAnswers::Number(const NumberPrompt& prompt, RunInputs& in) {
+  return AskNumber(con_, in, prompt);
+}
+
+bool DialogAnswers::YesNo(Question question) {
+  con_.PrintText(QuestionText(question));
+  return ReadYesNo(con_) == 1;
+}
+
 void RunEntryDialog(Console& con, RunInputs& in, RunResults& res) {
-  EnterProjectile(con, in, res);
-  EnterPlateThickness(con, in, res);
-  EnterQuality(con, in);
-  EnterElongation(con, in);
-  EnterObliquity(con, in, res);
-  EnterCoverings(con, in, res);
-  EnterOutsideNbl(con, in);
-  EnterVelocity(con, in);
+  DialogAnswers answers(con);
+  AskRunEntries(answers, in, res);
 }
 
 }  // namespace nbl

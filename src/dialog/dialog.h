@@ -1,12 +1,29 @@
-// The entry dialog: projectile, plate, obliquity, nose coverings, outside
-// NBL and striking velocity.
+// The entry dialog on the console: the order of asking answered with the
+// user's lines and keys, with the dialog's notes, limits and echoes at its
+// cues.
 #pragma once
 
 #include "console/console.h"
-#include "records/run_results.h"
+#include "entry/order_of_asking.h"
 #include "records/run_inputs.h"
+#include "records/run_results.h"
 
 namespace nbl {
+
+// The console as an answer source: every numeric prompt runs AskNumber,
+// every question prints its text and reads a Y or N key, every cue prints
+// the dialog's lines for it.
+class DialogAnswers : public AnswerSource {
+ public:
+  explicit DialogAnswers(Console& con) : con_(con) {}
+
+  Answer Number(const NumberPrompt& prompt, RunInputs& in) override;
+  bool YesNo(Question question) override;
+  void Show(Cue cue, const RunInputs& in, const RunResults& res) override;  // dialog_cues.cpp
+
+ private:
+  Console& con_;
+};
 
 // Asks every input of one run in order, fills RunInputs and the values the
 // dialog derives (TD, the size and obliquity quantities, the cap values).

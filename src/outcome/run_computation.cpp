@@ -5,6 +5,7 @@
 #include "effects/covering.h"
 #include "model/baseline.h"
 #include "outcome/exit_results.h"
+#include "outcome/run_figures.h"
 #include "outcome/true_nbl.h"
 
 namespace nbl {
@@ -12,6 +13,7 @@ namespace nbl {
 bool ComputesNoseFirstNbl(const RunInputs& in) { return in.USERNBL <= 0; }
 
 void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res) {
+  AssessCoveringLoss(in, res);
   ComputeBaselineNbl(in, tables, res);
   // An undamaged windscreen on a very thin plate becomes the nose: no
   // covering effect of any kind, and the cap step (with its reset of the
@@ -24,6 +26,7 @@ void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res) {
   ClassifyPenetration(in, res);
   DecideVerdict(in, res);
   ComputeOutcomeFigures(in, res);
+  res.EDGEUSED = EdgeUsed(in, res);
 }
 
 }  // namespace nbl

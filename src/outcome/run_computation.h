@@ -1,9 +1,8 @@
-// One run's whole computation, in the model's order: baseline NBL, covering
-// effects, cap effects (unless the windscreen stayed undamaged), true NBL,
-// nose-first NBL (only without an outside NBL), mode, verdict, and the
-// energy and exit results of the cases that have them. Prints nothing.
-// AssessCoveringLoss is not part of it: the driver calls it after the last
-// entry, before the key wait.
+// One run's whole computation after its last entry, in the model's order:
+// the coverings lost on the plate face, baseline NBL, covering effects, cap
+// effects (unless the windscreen stayed undamaged), true NBL, nose-first NBL
+// (only without an outside NBL), mode, verdict, the energy and exit results
+// of the cases that have them, and the cap edge drop used. Prints nothing.
 //
 // A true NBL of 0 or less (a huge negative edge drop, or a tiny outside NBL
 // with a large drop), or one that is not finite, leaves TNDEFINED = 0. The
@@ -23,10 +22,11 @@
 
 namespace nbl {
 
-// Reads the entries, the dialog's derived values (TD, TDRAW, OBRAD, COSOB,
-// COS2OB, the size quantities, the cap values) and PENWT and the loss flags
-// of AssessCoveringLoss; writes every result of the run. May reset the cap
-// entries of `in` (a run without a cap).
+// One run, one call, the same for every front end: reads the entries and
+// the dialog's derived values (TD, TDRAW, OBRAD, COSOB, COS2OB, the size
+// quantities, the cap values); writes every result of the run (covering loss,
+// computation, EDGEUSED). May reset the cap entries of `in` (a run without a
+// cap).
 void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res);
 
 // True when the run computes the nose-first NBL: only with the M79 model (no

@@ -1,6 +1,5 @@
 #include "program/program.h"
 
-#include "effects/covering.h"
 #include "dialog/dialog.h"
 #include "outcome/run_computation.h"
 #include "report/report.h"
@@ -55,7 +54,6 @@ void StartUp(Console& con, RunInputs& in, RunResults& res, ModelTables& tables) 
 
 void RunOnce(Console& con, RunInputs& in, RunResults& res, const ModelTables& tables) {
   RunEntryDialog(con, in, res);
-  AssessCoveringLoss(in, res);
   con.PrintLine();
   con.PrintText("==>> TYPE ANY CHARACTER TO PRINT OUTPUTS");
   WaitForKey(con);

@@ -45,7 +45,7 @@ void PrintStrikingConditions(Console& con, const RunInputs& in) {
 
 }  // namespace
 
-void PrintReport(Console& con, const RunInputs& in, RunResults& res) {
+void PrintReport(Console& con, const RunInputs& in, const RunResults& res) {
   con.ClearScreen();
   con.PrintLine("BEGIN OUTPUTS:");
   PrintPlateAndProjectile(con, in);

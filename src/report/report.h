@@ -7,7 +7,7 @@
 
 namespace nbl {
 
-// Clears the screen and prints the report. Writes EDGEUSED, nothing else.
-void PrintReport(Console& con, const RunInputs& in, RunResults& res);
+// Clears the screen and prints the report of a computed run (ComputeRun).
+void PrintReport(Console& con, const RunInputs& in, const RunResults& res);
 
 }  // namespace nbl

@@ -34,9 +34,8 @@ inline void PrintLineOrBreak(Console& con, std::string_view first, std::string_v
 }
 
 // Covering notes, full and penetrator weights, decapping thickness, the
-// missing-coverings line and the windscreen, hood and AP cap lines. Writes
-// EDGEUSED (the only field the report writes).
-void PrintCoverings(Console& con, const RunInputs& in, RunResults& res);
+// missing-coverings line and the windscreen, hood and AP cap lines.
+void PrintCoverings(Console& con, const RunInputs& in, const RunResults& res);
 
 // True, user, M79 and nose-first NBL lines and the effect line.
 void PrintNblLines(Console& con, const RunInputs& in, const RunResults& res);

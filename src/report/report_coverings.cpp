@@ -111,7 +111,7 @@ void PrintCapEdge(Console& con, const RunInputs& in, const RunResults& res) {
   con.PrintLine(UnitWord(calibers, "caliber", "calibers"));
 }
 
-void PrintCap(Console& con, const RunInputs& in, RunResults& res) {
+void PrintCap(Console& con, const RunInputs& in, const RunResults& res) {
   con.PrintText("% AP Cap     Weight =");
   con.PrintNumber(in.CAPPCT);
   con.PrintText("-- ");
@@ -143,10 +143,7 @@ void PrintCap(Console& con, const RunInputs& in, RunResults& res) {
   con.PrintNumber(res.TSHATOB);
   con.PrintLine(UnitWord(res.TSHATOB, "caliber", "calibers"));
 
-  if (in.EDGEON == 1.0f) {
-    res.EDGEUSED = EdgeUsed(in, res);
-    PrintCapEdge(con, in, res);
-  }
+  if (in.EDGEON == 1.0f) PrintCapEdge(con, in, res);
 
   con.PrintText("Effect Multiplier: Intact=");
   if (in.INTACTON == 0.0f) {
@@ -166,7 +163,7 @@ void PrintCap(Console& con, const RunInputs& in, RunResults& res) {
 
 }  // namespace
 
-void PrintCoverings(Console& con, const RunInputs& in, RunResults& res) {
+void PrintCoverings(Console& con, const RunInputs& in, const RunResults& res) {
   if (res.PENWT != in.WT) {
     for (const char* line : kCoveringNotes) con.PrintLine(line);
   }

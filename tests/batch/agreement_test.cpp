@@ -8,10 +8,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "batch/input_columns.h"
 #include "batch_harness.h"
+#include "entry/case_entries.h"
+#include "entry/order_of_asking.h"
 #include "numeric/number_text.h"
 #include "numeric/numeric.h"
 #include "program/program.h"
@@ -108,54 +112,62 @@ const std::vector<Entries> kCases = {
      {"V", "2000"}},
 };
 
-std::optional<std::string> Entry(const Entries& e, const std::string& column) {
+std::optional<std::string> Entry(const Entries& e, std::string_view column) {
   for (const auto& [name, value] : e) {
     if (name == column) return value;
   }
   return std::nullopt;
 }
 
-double Value(const Entries& e, const std::string& column, double startUp) {
-  const std::optional<std::string> text = Entry(e, column);
-  return text ? std::stod(*text) : startUp;
+// The case as the batch program reads it from its cells.
+CaseInputs CaseOf(const Entries& e) {
+  CaseInputs c;
+  for (const InputColumn& column : kInputColumns) {
+    const std::optional<std::string> text = Entry(e, column.name);
+    if (!text) continue;
+    if (column.number != nullptr) c.*column.number = std::stod(*text);
+    if (column.flag != nullptr) c.*column.flag = *text == "Y";
+  }
+  return c;
 }
 
-bool Yes(const Entries& e, const std::string& column) {
-  return Entry(e, column).value_or("N") == "Y";
-}
+// The case's answers, taken down as keystrokes at the interactive program:
+// a line for each prompt the order of asking reaches (ENTER for a column not
+// given), a key for each yes/no question.
+class Keystrokes : public AnswerSource {
+ public:
+  Keystrokes(const Entries& e, const CaseInputs& c) : e_(e), given_(c) {}
+
+  Answer Number(const NumberPrompt& prompt, RunInputs& in) override {
+    for (const InputColumn& column : kInputColumns) {
+      if (column.prompt == &prompt) keys_ += Entry(e_, column.name).value_or("") + "\n";
+    }
+    return given_.Number(prompt, in);
+  }
+  bool YesNo(Question question) override {
+    const bool yes = given_.YesNo(question);
+    keys_ += yes ? "Y" : "N";
+    return yes;
+  }
+  const std::string& Keys() const { return keys_; }
+
+ private:
+  const Entries& e_;
+  CaseAnswers given_;
+  std::string keys_;
+};
 
 // The keystrokes of the case at the interactive program: no more
-// introduction, each prompt the dialog asks in this case (a line; ENTER for a
-// column not given), each yes/no question (a key), the key for the report and
-// a no to another run.
+// introduction, the case's answers in the order of asking, the key for the
+// report and a no to another run.
 std::string DialogScript(const Entries& e) {
-  std::string s = "N";
-  const auto line = [&](const char* column) { s += Entry(e, column).value_or("") + "\n"; };
-  const auto key = [&](const char* column) { s += Yes(e, column) ? "Y" : "N"; };
-  for (const char* column : {"D", "WT", "T", "QUAL", "PE", "OB", "WSPCT"}) line(column);
-  if (Value(e, "WSPCT", 0) > 0) line("WSMULT");
-  line("HOODPCT");
-  if (Value(e, "HOODPCT", 0) == 0) {
-    line("CAPPCT");
-    if (Value(e, "CAPPCT", 0) > 0) {
-      line("CAPNUM");
-      key("SOFTCAP");
-      if (!Yes(e, "SOFTCAP")) key("NOTCHED");
-      for (const char* column : {"TDECAP", "SHATMULT", "TSHAT0"}) line(column);
-      key("INTACTON");
-      if (Yes(e, "INTACTON")) line("INTMULT");
-      if (!Yes(e, "SOFTCAP")) {
-        key("EDGEON");
-        if (Yes(e, "EDGEON")) {
-          line("EDGEDROP");
-          line("EDGETMULT");
-        }
-      }
-    }
-  }
-  line("USERNBL");
-  line("V");
-  return s + "KN";
+  const CaseInputs c = CaseOf(e);
+  Keystrokes keys(e, c);
+  RunInputs in;
+  RunResults res;
+  SetDefaults(in, res);
+  AskRunEntries(keys, in, res);
+  return "N" + keys.Keys() + "KN";
 }
 
 std::string CsvInput(const Entries& e) {

@@ -7,16 +7,12 @@
 
 #include <cmath>
 
-#include "effects/covering.h"
 #include "common/run_records.h"
 
 namespace nbl {
 namespace {
 
-void RunWhole(RunRecords& c) {
-  AssessCoveringLoss(c.in, c.res);
-  ComputeRun(c.in, c.tables, c.res);
-}
+void RunWhole(RunRecords& c) { ComputeRun(c.in, c.tables, c.res); }
 
 // Values a run before may have left.
 void Stale(RunResults& res) {
@@ -186,6 +182,24 @@ TEST(RunComputation, ModestEdgeDropStaysDefined) {
   EXPECT_EQ(c.res.TN, 10.0f);
   EXPECT_EQ(c.res.TNDEFINED, 1.0f);
   EXPECT_EQ(c.res.VTN, 150.0f);
+}
+
+// The run ends with the cap edge drop it used, as the report shows it: the
+// rounded drop where the effect occurs, else 0; the report only prints it.
+TEST(RunComputation, EndsWithTheEdgeDropUsed) {
+  RunRecords c;
+  c.in.CAPPCT = 20;
+  c.in.CAPNUM = 1;
+  c.in.EDGEON = 1;
+  c.in.EDGEDROP = -7.5f;
+  c.res.CAPBASEPCT = CAP1BASEPCT;
+  c.Plate(1, 0);
+  c.res.EDGEHIT = 1;
+  RunWhole(c);
+  EXPECT_EQ(c.res.EDGEUSED, -7.5f);
+  c.res.EDGEHIT = 0;
+  RunWhole(c);
+  EXPECT_EQ(c.res.EDGEUSED, 0.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted_console.h"
+#include "outcome/run_figures.h"
 #include "report/report.h"
 
 namespace nbl::test {
@@ -40,9 +41,13 @@ Records CapRun() {
   return run;
 }
 
-std::vector<std::string> ReportLines(Records& run) {
+std::vector<std::string> ReportLines(const Records& run) {
+  // The hand-filled results stand for a computed run; its last step, the
+  // edge drop used, is taken as the run takes it.
+  Records computed = run;
+  computed.res.EDGEUSED = EdgeUsed(computed.in, computed.res);
   ScriptedConsole con("");
-  PrintReport(con, run.in, run.res);
+  PrintReport(con, computed.in, computed.res);
   std::string out = con.Output();
   EXPECT_EQ(out.substr(0, 1), "\f") << "the report starts on a cleared screen";
   EXPECT_EQ(out.back(), '\n');

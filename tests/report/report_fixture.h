@@ -23,9 +23,10 @@ Records StartUpRun();
 // attached, intact and edge effects not allowed.
 Records CapRun();
 
-// The report's lines, without the form feed of the screen clearing and
-// without the line end of the last line.
-std::vector<std::string> ReportLines(Records& run);
+// The report's lines of the run with EDGEUSED as the computation leaves it,
+// without the form feed of the screen clearing and without the line end of
+// the last line.
+std::vector<std::string> ReportLines(const Records& run);
 
 // The first line that begins with prefix, or "<none: prefix>".
 std::string LineStartingWith(const std::vector<std::string>& lines, const std::string& prefix);

@@ -170,18 +170,6 @@ TEST(Report, SmallWeightShowsFiveDecimals) {
             "Projectile Full Weight = 0.12345 lb -- Penetrator Weight > NBL = 0.12345 lb");
 }
 
-TEST(Report, WritesOnlyTheEdgeDropUsed) {
-  Records run = CapRun();
-  run.in.EDGEON = 1;
-  run.in.EDGEDROP = -7.5f;
-  run.res.EDGEHIT = 1;
-  RunResults before = run.res;
-  ReportLines(run);
-  EXPECT_EQ(run.res.EDGEUSED, -7.5f);
-  before.EDGEUSED = run.res.EDGEUSED;
-  EXPECT_EQ(std::memcmp(&before, &run.res, sizeof before), 0);
-}
-
 // The widest figures the entry ranges allow (multipliers, which have no
 // upper limit, at 9.999; the quality factor at 999.999) on the longest
 // branch of every block.

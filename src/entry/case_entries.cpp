@@ -1,0 +1,90 @@
+#include "entry/case_entries.h"
+
+#include <array>
+
+#include "entry/prompts.h"
+
+namespace nbl {
+
+namespace {
+
+// The entry of each prompt in a case, in the order of asking.
+struct CaseEntryOf {
+  const NumberPrompt* prompt;
+  std::optional<double> CaseInputs::*entry;
+  std::string_view name;
+};
+
+constexpr std::array<CaseEntryOf, 19> kCaseEntries = {{
+    {&kDiameterPrompt, &CaseInputs::D, "D"},
+    {&kWeightPrompt, &CaseInputs::WT, "WT"},
+    {&kThicknessPrompt, &CaseInputs::T, "T"},
+    {&kQualityPrompt, &CaseInputs::QUAL, "QUAL"},
+    {&kElongationPrompt, &CaseInputs::PE, "PE"},
+    {&kObliquityPrompt, &CaseInputs::OB, "OB"},
+    {&kWindscreenWeightPrompt, &CaseInputs::WSPCT, "WSPCT"},
+    {&kWindscreenMultiplierPrompt, &CaseInputs::WSMULT, "WSMULT"},
+    {&kHoodWeightPrompt, &CaseInputs::HOODPCT, "HOODPCT"},
+    {&kCapWeightPrompt, &CaseInputs::CAPPCT, "CAPPCT"},
+    {&kCapNumberPrompt, &CaseInputs::CAPNUM, "CAPNUM"},
+    {&kDecappingPrompt, &CaseInputs::TDECAP, "TDECAP"},
+    {&kShatteredMultiplierPrompt, &CaseInputs::SHATMULT, "SHATMULT"},
+    {&kShatterThicknessPrompt, &CaseInputs::TSHAT0, "TSHAT0"},
+    {&kIntactMultiplierPrompt, &CaseInputs::INTMULT, "INTMULT"},
+    {&kEdgeDropPrompt, &CaseInputs::EDGEDROP, "EDGEDROP"},
+    {&kEdgeMultiplierPrompt, &CaseInputs::EDGETMULT, "EDGETMULT"},
+    {&kOutsideNblPrompt, &CaseInputs::USERNBL, "USERNBL"},
+    {&kVelocityPrompt, &CaseInputs::V, "V"},
+}};
+
+}  // namespace
+
+Answer CaseAnswers::Number(const NumberPrompt& p, RunInputs& in) {
+  float& field = in.*p.field;
+  if (error_) return {true, field};
+  // The prompts come in the table's order, so the search mostly ends at its
+  // first step.
+  std::size_t k = next_;
+  while (kCaseEntries[k].prompt != &p) k = (k + 1) % kCaseEntries.size();
+  next_ = (k + 1) % kCaseEntries.size();
+  const std::string_view name = kCaseEntries[k].name;
+  const std::optional<double>& entry = c_.*kCaseEntries[k].entry;
+
+  if (!entry) {
+    // ENTER alone, accepted only where the prompt takes it.
+    if (p.emptyNeedsPositive && !(field > 0.0f)) {
+      error_ = EntryError{name, true, 0, DescribeLegalEntries(p)};
+    }
+    return {true, field};
+  }
+  const EntryJudgement judged = JudgeEntry(p, *entry, in);
+  field = judged.value;
+  if (!judged.legal) {
+    error_ = EntryError{name, false, *entry, DescribeLegalEntries(p)};
+    return {true, field};
+  }
+  return {false, static_cast<float>(*entry)};
+}
+
+bool CaseAnswers::YesNo(Question question) {
+  switch (question) {
+    case Question::SoftCap:
+      return c_.SOFTCAP;
+    case Question::Notched:
+      notched_ = c_.NOTCHED;
+      return c_.NOTCHED;
+    case Question::IntactCap:
+      return c_.INTACTON;
+    case Question::CapEdge:
+      return c_.EDGEON;
+  }
+  return false;
+}
+
+CaseEntry EnterCase(const CaseInputs& c, RunInputs& in, RunResults& res) {
+  CaseAnswers answers(c);
+  AskRunEntries(answers, in, res);
+  return {answers.Error(), answers.Notched()};
+}
+
+}  // namespace nbl
