@@ -20,6 +20,10 @@ TEST(PlateCalibers, QuotientStoredThenRounded) {
   EXPECT_EQ(PlateCalibers(18.002f, 3), 6.001f);
   EXPECT_EQ(PlateCalibers(0.001f, 1.9f), 0.001f);  // 0.000526 rounds up
   EXPECT_EQ(PlateCalibers(0.001f, 2.1f), 0.0f);
+  // 0.151 / 0.08 is 1.88749996 in extended precision, 1.88749993 once
+  // stored; x 1000 + 0.5 stored as a float, the bare quotient gives 1888 and
+  // 1.888, the stored one 1887.99988 and 1.887.
+  EXPECT_EQ(PlateCalibers(0.151f, 0.08f), 1.887f);
 }
 
 TEST(PlateCalibers, LegalFrom0001To6) {
