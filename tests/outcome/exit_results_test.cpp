@@ -92,6 +92,9 @@ TEST(ExitAngle, WorkedExamples) {
       {"below the NBL used counts as x = 1", 60, 1000, 1000.3f, 30, 30},
       {"0: normal impact", 0, 2000, 1000, 0, 0},
       {"0.005: still normal impact", 0.005f, 2000, 1000, 0, 0},
+      // x = 1.5148087: x^2 - 1 stored (1.2946453) before its square root
+      // gives a deflection of 1.749987 degrees, left unstored 1.750015.
+      {"x^2 - 1 stored before its square root", 7.1f, 3012, 1988.37f, 1.7f, 5.4f},
   };
   for (const ExitCase& k : cases) {
     SCOPED_TRACE(k.what);
@@ -144,8 +147,8 @@ struct VelocityCase {
   float VR;
 };
 
-// The whole Part for one record with PENMODE 0: exit angle and remaining
-// velocity from TNRAW.
+// The outcome figures of one record with PENMODE 0: exit angle and
+// remaining velocity from TNRAW.
 TEST(RemainingVelocity, FromTheNblUsed) {
   const VelocityCase cases[] = {
       {"normal impact", 0, 1500, 1200, 15, 900},
@@ -153,6 +156,8 @@ TEST(RemainingVelocity, FromTheNblUsed) {
       {"V = TN with TNRAW just below V", 0, 1000, 999.7f, 15, 24},
       {"V = TN with TNRAW just above V: nothing left", 0, 1000, 1000.3f, 15, 0},
       {"V = TN just above TNRAW, oblique", 30, 1000, 999.7f, 15, 21},
+      // sqrt(1500^2 - 1100^2) = 1019.804: rounded, not cut.
+      {"a fraction of one half or more rounds up", 0, 1500, 1100, 15, 1020},
   };
   for (const VelocityCase& k : cases) {
     SCOPED_TRACE(k.what);
