@@ -25,11 +25,17 @@ TEST(KeDensity, WorkedExample) {
 }
 
 TEST(EnergyNbl, FactorFallsWithObliquity) {
+  // k = sqrt(2c - 1) / c with c = (OB / 45) / sin(2 OB), worked by hand;
+  // ENBL and ENBLTN from 1000 k.
   struct Case {
     float OB;
     double k;
+    float ENBL, ENBLTN;
   };
-  const Case cases[] = {{50, 0.9935}, {60, 0.9366}, {70, 0.8097}, {79.9999f, 0.5897}};
+  const Case cases[] = {{50, 0.99352, 994, 0.994f},
+                        {60, 0.93657, 937, 0.937f},
+                        {70, 0.80975, 810, 0.81f},
+                        {79.9999f, 0.58971, 590, 0.59f}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.OB);
     RunRecords c;
@@ -38,28 +44,25 @@ TEST(EnergyNbl, FactorFallsWithObliquity) {
     c.res.TN = 1000;
     c.res.PENMODE = -1;
     ComputeEnergyNbl(c.in, c.res);
-    EXPECT_NEAR(c.res.ENBLRAW, 1000 * k.k, 0.06);
-    EXPECT_EQ(c.res.ENBL, whole(c.res.ENBLRAW));
-    EXPECT_EQ(c.res.ENBLTN, round4(c.res.ENBL / 1000.0L));
+    EXPECT_NEAR(c.res.ENBLRAW, 1000 * k.k, 0.01);
+    EXPECT_EQ(c.res.ENBL, k.ENBL);
+    EXPECT_EQ(c.res.ENBLTN, k.ENBLTN);
   }
 }
 
 // Unlike V/TN and NF/TN, the energy ratio is rounded from the extended
-// quotient, which is not stored: over these obliquities some ratios come out
-// differently from a stored quotient (497 / 800 gives 0.6213, not 0.6212).
+// quotient, which is not stored: at 69.9 degrees the energy NBL is 649, and
+// 649 / 800 = 0.81125 exactly gives 0.8113; the stored quotient 0.81124997
+// would give 0.8112.
 TEST(EnergyNbl, RatioRoundedFromTheUnstoredQuotient) {
-  int differing = 0;
-  for (int tenths = 460; tenths < 800; ++tenths) {
-    RunRecords c;
-    c.Plate(1, static_cast<float>(tenths) / 10);
-    c.res.TNRAW = 800;
-    c.res.TN = 800;
-    c.res.PENMODE = -2;
-    ComputeEnergyNbl(c.in, c.res);
-    EXPECT_EQ(c.res.ENBLTN, round4(static_cast<ext>(c.res.ENBL) / c.res.TN)) << c.in.OB;
-    if (c.res.ENBLTN != round4(Store(static_cast<ext>(c.res.ENBL) / c.res.TN))) ++differing;
-  }
-  EXPECT_GT(differing, 0);
+  RunRecords c;
+  c.Plate(1, 69.9f);
+  c.res.TNRAW = 800;
+  c.res.TN = 800;
+  c.res.PENMODE = -2;
+  ComputeEnergyNbl(c.in, c.res);
+  EXPECT_EQ(c.res.ENBL, 649.0f);
+  EXPECT_EQ(c.res.ENBLTN, 0.8113f);
 }
 
 TEST(EnergyNbl, OnlyForTheM79ModelNoseFirstAbove45) {

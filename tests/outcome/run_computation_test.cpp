@@ -47,7 +47,7 @@ TEST(RunComputation, LowObliquityPenetrationExitsFromTnraw) {
   EXPECT_EQ(c.res.verdict, PenetrationVerdict::NoseFirst);
   EXPECT_EQ(c.res.ENBLRAW, c.res.TNRAW);
   EXPECT_EQ(c.res.EX, 0.0f);
-  EXPECT_EQ(c.res.VR, whole(std::sqrt(2000.0L * 2000 - std::pow(static_cast<ext>(c.res.TNRAW), 2))));
+  EXPECT_EQ(c.res.VR, 1222.0f);  // sqrt(2000^2 - 1583.058^2) = 1222.263
 }
 
 TEST(RunComputation, BaseFirstBandHasNoEnergyNblNorExit) {
@@ -80,10 +80,14 @@ TEST(RunComputation, HighObliquityNoseFirstUsesTheEnergyNbl) {
   RunWhole(c);
   ASSERT_GE(c.in.V, c.res.TN);
   EXPECT_EQ(c.res.verdict, PenetrationVerdict::NoseFirst);
-  const ext vr = std::cos(static_cast<ext>(c.res.DEFRAD)) *
-                 std::sqrt(3000.0L * 3000 - std::pow(static_cast<ext>(c.res.ENBLRAW), 2));
-  EXPECT_NEAR(c.res.VRRAW, vr, 0.01);
-  EXPECT_GT(c.res.EX, 0.0f);
+  // Worked by hand from the energy NBL 2261.902 (0.9366 x TNRAW 2415.092):
+  // x = 1.326317, deflection 8.64244 degrees, so EX = 60 - 8.6 and
+  // VR = cos(8.64244) x sqrt(3000^2 - 2261.902^2) = 1948.359.
+  EXPECT_NEAR(c.res.ENBLRAW, 2261.902, 0.001);
+  EXPECT_NEAR(c.res.DEFRAW, 8.64244, 1e-4);
+  EXPECT_EQ(c.res.EX, 51.4f);
+  EXPECT_NEAR(c.res.VRRAW, 1948.359, 0.01);
+  EXPECT_EQ(c.res.VR, 1948.0f);
 }
 
 TEST(RunComputation, OutsideNblKeepsModeZeroAndExitsFromTnraw) {

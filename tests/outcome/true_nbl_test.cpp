@@ -78,6 +78,13 @@ TEST(NoseFirstNbl, BaseFirstRegionBoundaries) {
       {"0.15 at 65: 65 is not above 65", 0.15f, 65, false, 1},
       {"0.1 at 66: needs more than 67.5", 0.1f, 66, false, 1},
       {"0.1 at 67.5", 0.1f, 67.5f, false, 1},
+      // Where the nose-first ratio and the grid differ: 1.414 against 1.4056.
+      {"0.05 at 66: needs more than 67.5", 0.05f, 66, false, 1},
+      // g = 0, r = 1.414, OBFAC = 1.414 - 0.028 x 0.04, r2 = r - (r - OBFAC) x 0.2.
+      {"0.05 at 67.6", 0.05f, 67.6f, true, 1.413776 / 1.41288},
+      // k = 2, g = 0.4: r = 1.232 - 0.098 x 0.4 = 1.1928; OBFAC between
+      // 1.1928 at 65 and 1.1912 at 67.5 is 1.19248; r2 = r - 0.00032 x 0.48.
+      {"0.12 at 65.5", 0.12f, 65.5f, true, 1.1926464 / 1.19248},
       // k = 2, g = 0, r = 1.232, OBFAC = 1.2: r2 = 1.232 - 0.032 x 0.4.
       {"0.1 at 70", 0.1f, 70, true, (1.232 - 0.032 * 0.4) / 1.2},
       // r = 1.134, OBFAC = 1.109, r2 = 1.134 - 0.025 x 0.6.
@@ -97,7 +104,7 @@ TEST(NoseFirstNbl, BaseFirstRegionBoundaries) {
     ComputeNoseFirstNbl(c.in, c.tables, c.res);
     ClassifyPenetration(c.in, c.res);
     if (k.inside) {
-      EXPECT_GT(c.res.NF, c.res.TN);
+      EXPECT_GT(c.res.NFRAW, c.res.TNRAW);
       EXPECT_NEAR(c.res.NFRAW / c.res.TNRAW, k.NFTNRAW, 2e-6);
     } else {
       EXPECT_EQ(c.res.NFRAW, c.res.TNRAW);
@@ -117,7 +124,8 @@ TEST(Verdict, InsideTheBaseFirstRegion) {
   ComputeNoseFirstNbl(c.in, c.tables, c.res);
   const float TN = c.res.TN;
   const float NF = c.res.NF;
-  ASSERT_GT(NF, TN + 1);
+  ASSERT_EQ(TN, 849.0f);
+  ASSERT_EQ(NF, 862.0f);  // 848.687 x (1.232 - 0.032 x 0.4) / 1.2
   struct Case {
     float V;
     int PENMODE;
@@ -136,7 +144,7 @@ TEST(Verdict, InsideTheBaseFirstRegion) {
     DecideVerdict(c.in, c.res);
     EXPECT_EQ(c.res.PENMODE, k.PENMODE);
     EXPECT_EQ(c.res.verdict, k.verdict);
-    EXPECT_EQ(c.res.NFTN, round4(Store(static_cast<ext>(NF) / TN)));
+    EXPECT_EQ(c.res.NFTN, 1.0153f);  // 862 / 849 = 1.015312
   }
 }
 
