@@ -112,6 +112,14 @@ TEST_F(BaselineTest, WorkedExampleIntermediates) {
   EXPECT_EQ(res.DPE, 18.0f);
 }
 
+// The band correction's sine argument is formed from T and D, not from the
+// stored TDRAW: here the two differ enough to change the whole NBL.
+TEST_F(BaselineTest, BandCorrectionFromTAndD) {
+  Run({4.224f, 15, 1.221f, 1, 25, 0});
+  EXPECT_EQ(res.BAND, 6);
+  EXPECT_EQ(whole(res.NBLM79), 1113.0f);
+}
+
 // A ratio equal to a band limit belongs to the band that ends there; the
 // next float above it belongs to the next band.
 TEST_F(BaselineTest, BandLimitBelongsToTheBandEndingThere) {
