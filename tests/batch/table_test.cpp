@@ -248,6 +248,11 @@ TEST(Sweeps, DecimalAndDescendingStepsReachTheirEnd) {
   EXPECT_EQ(table.At(3, "OB"), "0.3");  // 0 + 3 x 0.1, rounded by the prompt
   EXPECT_EQ(table.At(10, "OB"), "1");
   EXPECT_EQ(table.At(11, "OB"), "0");
+  // (0.3 - 0.1) / 0.1 is 1.9999999999999998 in doubles: the end still counts.
+  const BatchRun thin = RunBatchOn("", WithSweeps({"T=0.1:0.3:0.1"}));
+  const Table plates(thin.out);
+  ASSERT_EQ(plates.Rows(), 3u);
+  EXPECT_EQ(plates.At(2, "T"), "0.3");
 }
 
 TEST(Sweeps, ValuesTheDialogRefusesFailTheirCasesOnly) {
