@@ -1,7 +1,11 @@
-# cmake -Dbuild=BUILDDIR -Dstage=DIR -Dsession=INPUT -P check_install.cmake
-# Installs BUILDDIR under DESTDIR=DIR with the prefix /usr/local, checks that
-# bin/nbl and share/man/man1/nbl.1 are there, and runs the installed program
-# on the scripted session INPUT (it must end with status 0).
+# cmake -Dbuild=BUILDDIR -Dstage=DIR -Dsession=INPUT -Dbatch_input=CSV
+#       -Dpython=ON|OFF -P check_install.cmake
+# Installs BUILDDIR under DESTDIR=DIR with the prefix /usr/local and checks
+# the installed tree against the list below, both ways: every program,
+# manual page, document and Python module listed is there, and nothing is
+# installed that is not listed. Then runs the installed nbl on the scripted
+# session INPUT and the installed nbl-batch on CSV (both must end with
+# status 0).
 file(REMOVE_RECURSE "${stage}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${stage}
@@ -12,11 +16,36 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(root "${stage}/usr/local")
-foreach(file bin/nbl share/man/man1/nbl.1)
-  if(NOT EXISTS "${root}/${file}")
-    message(FATAL_ERROR "not installed: /usr/local/${file}\n${out}")
+# Each entry is a path under the prefix, or a pattern that must match one
+# installed file.
+set(expected
+    bin/nbl
+    bin/nbl-batch
+    share/man/man1/nbl.1
+    share/man/man1/nbl-batch.1
+    share/doc/nbl/model.md
+    share/doc/nbl/report.md)
+if(python)
+  list(APPEND expected
+       bin/nbl-plot
+       "lib/python3*/dist-packages/nbl/__init__.py"
+       "lib/python3*/dist-packages/nbl/_table.py"
+       "lib/python3*/dist-packages/nbl/plot.py"
+       "lib/python3*/dist-packages/nbl/_nbl*.so")
+endif()
+
+file(GLOB_RECURSE installed RELATIVE "${root}" "${root}/*")
+set(unlisted ${installed})
+foreach(entry ${expected})
+  file(GLOB found RELATIVE "${root}" "${root}/${entry}")
+  if(NOT found)
+    message(FATAL_ERROR "not installed: /usr/local/${entry}\n${out}")
   endif()
+  list(REMOVE_ITEM unlisted ${found})
 endforeach()
+if(unlisted)
+  message(FATAL_ERROR "installed but not checked (add them to tests/docs/check_install.cmake): ${unlisted}")
+endif()
 
 execute_process(
   COMMAND "${root}/bin/nbl"
@@ -24,5 +53,11 @@ execute_process(
   RESULT_VARIABLE rc OUTPUT_VARIABLE shown ERROR_VARIABLE shown)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the installed nbl ended with ${rc}:\n${shown}")
+endif()
+execute_process(
+  COMMAND "${root}/bin/nbl-batch" "${batch_input}"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE shown ERROR_VARIABLE shown)
+if(NOT rc EQUAL 0 OR NOT shown MATCHES "^CASE,")
+  message(FATAL_ERROR "the installed nbl-batch ended with ${rc}:\n${shown}")
 endif()
 file(REMOVE_RECURSE "${stage}")
