@@ -7,7 +7,8 @@
 // Every wait reads the terminal with poll() up to a deadline; nothing relies
 // on sleeping. Before a key is typed the test waits until the program has put
 // the terminal in its key mode, since a key typed earlier would be echoed by
-// the terminal itself.
+// the terminal itself; before a line is typed, until it is in line mode, since
+// a line typed earlier would not be echoed.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -206,6 +207,14 @@ class TerminalRun {
     return at;
   }
 
+  // The same for a line read: waits for the text, then until the terminal is
+  // in line mode, so that a line typed next is echoed by the terminal.
+  std::size_t WaitForLineRead(std::string_view text, std::size_t from = 0) {
+    const std::size_t at = WaitFor(text, from);
+    if (at == npos || !WaitForModes(LineMode)) return npos;
+    return at;
+  }
+
   // Types the keys.
   void Type(std::string_view keys) {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
@@ -259,7 +268,7 @@ class TerminalRun {
 std::size_t EnterKeptValues(TerminalRun& run, std::size_t from) {
   std::size_t at = from;
   for (const char* prompt : kEntryPrompts) {
-    at = run.WaitFor(prompt, at);
+    at = run.WaitForLineRead(prompt, at);
     if (at == npos) return npos;
     run.Type("\n");
   }
@@ -317,21 +326,20 @@ TEST(Terminal, LineReadsAreCanonicalWithEcho) {
   std::size_t at = run.WaitForKeyRead(kIntroQuestion);
   ASSERT_NE(at, npos) << run.Output();
   run.Type("n");
-  at = run.WaitFor(kDiameterPrompt, at);
+  at = run.WaitForLineRead(kDiameterPrompt, at);
   ASSERT_NE(at, npos) << run.Output();
-  ASSERT_TRUE(run.WaitForModes(LineMode));
   run.Type("3\n");
   ASSERT_NE(run.WaitFor("WEIGHT CAN BE ENTERED", at), npos) << run.Output();
   EXPECT_TRUE(run.Output().substr(at).starts_with("3\r\n\r\nWEIGHT CAN BE ENTERED"))
       << run.Output().substr(at);
 
   // Erased back to nothing: the empty entry, which echoes the kept value.
-  at = run.WaitFor("Projectile Total Weight (Pounds): ", at);
+  at = run.WaitForLineRead("Projectile Total Weight (Pounds): ", at);
   ASSERT_NE(at, npos) << run.Output();
   run.Type("7\x7f\n");
   EXPECT_NE(run.WaitFor("Projectile Weight Used is 15 pounds\r\n", at), npos) << run.Output();
 
-  at = run.WaitFor("Plate Thickness (Inches): ", at);
+  at = run.WaitForLineRead("Plate Thickness (Inches): ", at);
   ASSERT_NE(at, npos) << run.Output();
   run.Type("12\x15\n");
   EXPECT_NE(run.WaitFor("Plate Thickness Used is 3 inches\r\n", at), npos) << run.Output();
@@ -422,7 +430,7 @@ TEST_P(TerminalCursorKeys, LeaveNothingForTheNextLine) {
   at = run.WaitForKeyRead(kBeginInputs, at);
   ASSERT_NE(at, npos) << run.Output();
   run.Type(GetParam().key);
-  at = run.WaitFor(kDiameterPrompt, at);
+  at = run.WaitForLineRead(kDiameterPrompt, at);
   ASSERT_NE(at, npos) << run.Output();
   run.Type("\n");
   const std::string echo = "\r\nProjectile Diameter Used is 3 inches\r\n";
@@ -481,9 +489,8 @@ TEST_P(TerminalModes, AreRestoredOnEveryWayOut) {
     ASSERT_NE(at, npos) << run.Output();
     if (c.read == Read::Line) {
       run.Type("n");
-      at = run.WaitFor(kDiameterPrompt, at);
+      at = run.WaitForLineRead(kDiameterPrompt, at);
       ASSERT_NE(at, npos) << run.Output();
-      ASSERT_TRUE(run.WaitForModes(LineMode));
     }
     if (c.way == Way::EndOfInput) {
       run.Type("\x04");  // ^D at an empty line: end of input
@@ -535,6 +542,12 @@ PipeRun RunOnPipes(const std::string& input, bool keepInputOpen, bool closeOutpu
   const std::vector<char*> envp = EnvPointers(env);
   // The test writes to a pipe that may have lost its reader.
   signal(SIGPIPE, SIG_IGN);
+  // A closed output has no reader from the start, before the program can
+  // write anything; closed after the fork, the program could write first.
+  if (closeOutput) {
+    close(out[0]);
+    out[0] = -1;
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], STDIN_FILENO);
@@ -544,10 +557,6 @@ PipeRun RunOnPipes(const std::string& input, bool keepInputOpen, bool closeOutpu
   }
   close(in[0]);
   close(out[1]);
-  if (closeOutput) {
-    close(out[0]);
-    out[0] = -1;
-  }
   if (!input.empty()) {
     EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
   }
