@@ -1,7 +1,5 @@
 // The nbl-batch program itself: its command line, --help and exit statuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -10,40 +8,31 @@
 #include <string>
 
 #include "batch/input_columns.h"
+#include "common/program_run.h"
 #include "batch/output_row.h"
 
 namespace nbl::test {
 namespace {
 
-struct ProgramRun {
+struct BatchProgramRun {
   int status = -1;
   std::string output;  // standard output and standard error
 };
 
-// Runs the program with `arguments` (shell words) and `input` on stdin.
-ProgramRun RunProgram(const std::string& arguments, const std::string& input = "") {
-  // A file of its own: the tests of this program run in parallel processes.
-  std::string inputFile = testing::TempDir() + "nbl_batch_input_XXXXXX";
-  const int fd = mkstemp(inputFile.data());
-  if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-    ADD_FAILURE() << "cannot write " << inputFile;
-  }
-  if (fd >= 0) close(fd);
-  const std::string command =
-      std::string(NBL_BATCH_PROGRAM) + " " + arguments + " <" + inputFile + " 2>&1";
-  ProgramRun run;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  char block[4096];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, pipe)) > 0) run.output.append(block, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::remove(inputFile.c_str());
-  return run;
+// Runs the program with `arguments` (words separated by blanks) and `input`
+// on stdin.
+BatchProgramRun RunProgram(const std::string& arguments, const std::string& input = "") {
+  ProgramRunOptions options;
+  std::istringstream words(arguments);
+  for (std::string word; words >> word;) options.arguments.push_back(word);
+  options.input = input;
+  const ProgramRun run = RunBuiltProgram(NBL_BATCH_PROGRAM, options);
+  EXPECT_TRUE(run.ended) << "nbl-batch " << arguments << " did not end";
+  return {ExitStatus(run), run.output};
 }
 
 TEST(BatchProgram, HelpDocumentsEveryOptionAndColumn) {
-  const ProgramRun run = RunProgram("--help");
+  const BatchProgramRun run = RunProgram("--help");
   EXPECT_EQ(run.status, 0);
   for (const char* option :
        {"--output", "--format", "--sweep", "--solve", "--thickest", "--units", "--help", "INPUT"}) {
@@ -107,7 +96,7 @@ TEST(BatchProgram, ExitStatuses) {
       {"", "D,OBL\n3,1\n", 2},
   };
   for (const auto& c : cases) {
-    const ProgramRun run = RunProgram(c.arguments, c.input);
+    const BatchProgramRun run = RunProgram(c.arguments, c.input);
     EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
   }
 }
@@ -167,7 +156,7 @@ TEST(BatchProgram, ARefusedInputKeepsTheOutputFile) {
 TEST(BatchProgram, WritesTheTableToAFile) {
   const std::string table =
       testing::TempDir() + "nbl_batch_table_" + std::to_string(getpid()) + ".json";
-  const ProgramRun run = RunProgram("-f json -o " + table, "V\n2000\n");
+  const BatchProgramRun run = RunProgram("-f json -o " + table, "V\n2000\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "");
   std::FILE* f = std::fopen(table.c_str(), "rb");

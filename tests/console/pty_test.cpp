@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/program_run.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -524,102 +526,36 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalModes,
 // The program with its standard input and output on pipes. `input` is
 // written and the pipe closed unless keepInputOpen; with closeOutput the
 // output pipe has no reader from the start.
-struct PipeRun {
-  std::string out;
-  int status = -1;
-  bool ended = false;
-};
-
-PipeRun RunOnPipes(const std::string& input, bool keepInputOpen, bool closeOutput) {
-  PipeRun result;
-  int in[2];
-  int out[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe: " << std::strerror(errno);
-    return result;
-  }
-  std::vector<std::string> env = Environment("xterm");
-  const std::vector<char*> envp = EnvPointers(env);
-  // The test writes to a pipe that may have lost its reader.
-  signal(SIGPIPE, SIG_IGN);
-  // A closed output has no reader from the start, before the program can
-  // write anything; closed after the fork, the program could write first.
-  if (closeOutput) {
-    close(out[0]);
-    out[0] = -1;
-  }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(out[1], STDERR_FILENO);
-    ExecProgram(envp);
-  }
-  close(in[0]);
-  close(out[1]);
-  if (!input.empty()) {
-    EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  }
-  if (!keepInputOpen) {
-    close(in[1]);
-    in[1] = -1;
-  }
-
-  const auto deadline = Deadline();
-  for (;;) {
-    const pid_t r = waitpid(pid, &result.status, WNOHANG);
-    if (r == pid) {
-      result.ended = true;
-      break;
-    }
-    if (MsLeft(deadline) == 0) break;
-    if (out[0] < 0) {
-      pollfd none{-1, 0, 0};
-      poll(&none, 0, 10);
-      continue;
-    }
-    pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, 10) > 0) {
-      char buf[4096];
-      const ssize_t n = read(out[0], buf, sizeof buf);
-      if (n > 0) result.out.append(buf, static_cast<std::size_t>(n));
-    }
-  }
-  if (!result.ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  if (out[0] >= 0) {
-    // The program has ended: the rest of the output is in the pipe.
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) result.out.append(buf, static_cast<std::size_t>(n));
-    close(out[0]);
-  }
-  if (in[1] >= 0) close(in[1]);
-  return result;
+nbl::test::ProgramRun RunOnPipes(const std::string& input, bool keepInputOpen, bool closeOutput) {
+  nbl::test::ProgramRunOptions options;
+  options.input = input;
+  options.keepInputOpen = keepInputOpen;
+  options.closeOutput = closeOutput;
+  options.environment = Environment("xterm");
+  options.timeoutMs = kTimeoutMs;
+  return nbl::test::RunBuiltProgram(NBL_PROGRAM, options);
 }
 
 // A reader that went away ends the program at its next write: status 1, not
 // death by SIGPIPE, and not a wait for input that would never be shown.
 TEST(Pipes, ClosedOutputEndsTheProgram) {
-  const PipeRun run = RunOnPipes("", /*keepInputOpen=*/true, /*closeOutput=*/true);
+  const nbl::test::ProgramRun run = RunOnPipes("", /*keepInputOpen=*/true, /*closeOutput=*/true);
   ASSERT_TRUE(run.ended) << "the program did not end";
   EXPECT_TRUE(ExitedWith(run.status, 1)) << "status " << run.status;
 }
 
 // End of input at a read: a line end after the question or prompt, status 0.
 TEST(Pipes, EndOfInputAtAKeyRead) {
-  const PipeRun run = RunOnPipes("", false, false);
+  const nbl::test::ProgramRun run = RunOnPipes("", false, false);
   ASSERT_TRUE(run.ended) << "the program did not end";
-  EXPECT_TRUE(run.out.ends_with(kIntroQuestion + "\n")) << run.out;
+  EXPECT_TRUE(run.output.ends_with(kIntroQuestion + "\n")) << run.output;
   EXPECT_TRUE(ExitedWith(run.status, 0)) << "status " << run.status;
 }
 
 TEST(Pipes, EndOfInputAtALineRead) {
-  const PipeRun run = RunOnPipes("n", false, false);
+  const nbl::test::ProgramRun run = RunOnPipes("n", false, false);
   ASSERT_TRUE(run.ended) << "the program did not end";
-  EXPECT_TRUE(run.out.ends_with(kDiameterPrompt + "\n")) << run.out;
+  EXPECT_TRUE(run.output.ends_with(kDiameterPrompt + "\n")) << run.output;
   EXPECT_TRUE(ExitedWith(run.status, 0)) << "status " << run.status;
 }
 

@@ -1,7 +1,7 @@
 // Sessions run in a child process, so that a crash or a hang shows as a
 // fault of the session instead of ending or stopping the test: the checks
-// of a script in a forked child, a random session generated in one, and the
-// built program itself fed through a pipe.
+// of a script in a forked child and a random session generated in one. (The
+// built program itself runs through RunBuiltProgram, common/program_run.h.)
 #pragma once
 
 #include <cstdint>
@@ -20,16 +20,6 @@ std::optional<std::string> CheckScriptInChild(const std::string& script, int tim
 // typed piece to the parent as it types it: the pieces come back even when
 // the program crashes or hangs in the middle of the session.
 std::vector<std::string> GenerateInChild(std::uint64_t seed, int timeoutMs);
-
-// The program at `path` run with the script on its standard input (a pipe
-// holding all of it, closed after it) and its output on a pipe, in an empty
-// environment.
-struct ProgramRun {
-  bool ended = false;  // false: killed after timeoutMs
-  int status = -1;     // as waitpid gives it
-  std::string output;  // standard output and standard error
-};
-ProgramRun RunProgramBinary(const std::string& path, const std::string& script, int timeoutMs);
 
 // A readable account of a waitpid status ("exit status 0", "signal 6").
 std::string StatusText(int status);

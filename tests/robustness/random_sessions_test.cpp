@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "common/program_run.h"
 #include "random_input.h"
 #include "session_harness.h"
 #include "shrink.h"
@@ -232,7 +233,10 @@ TEST(RandomSessionsThroughTheProgram, EndWithStatusZeroAndTheSameOutput) {
       return;
     }
     const auto check = [](const std::string& script) -> std::optional<std::string> {
-      const ProgramRun run = RunProgramBinary(NBL_PROGRAM, script, kSessionTimeoutMs);
+      test::ProgramRunOptions options;
+      options.input = script;
+      options.timeoutMs = kSessionTimeoutMs;
+      const test::ProgramRun run = test::RunBuiltProgram(NBL_PROGRAM, options);
       if (!run.ended) return "hang: the program did not end";
       if (!(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)) {
         return "program failed: " + StatusText(run.status) + ": " + run.output.substr(0, 2000);
