@@ -103,7 +103,7 @@ TEST(BatchProgram, ExitStatuses) {
 
 // --help fits a terminal of 80 columns.
 TEST(BatchProgram, HelpLinesFit80Columns) {
-  const ProgramRun run = RunProgram("--help");
+  const BatchProgramRun run = RunProgram("--help");
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_LE(line.size(), 80u) << line;
@@ -123,7 +123,7 @@ TEST(BatchProgram, MessagesNameTheProgramAndTheReason) {
       {"-o /nonexistent/table.csv", "nbl-batch: cannot write /nonexistent/table.csv: No such file"},
   };
   for (const auto& c : cases) {
-    const ProgramRun run = RunProgram(c.arguments);
+    const BatchProgramRun run = RunProgram(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << run.output;
   }

@@ -1,5 +1,5 @@
-# cmake -Dbuild=BUILDDIR -Dstage=DIR -Dsession=INPUT -Dbatch_input=CSV
-#       -Dpython=ON|OFF -P check_install.cmake
+# cmake -Dbuild=BUILDDIR -Dsource=SOURCEDIR -Dstage=DIR -Dsession=INPUT
+#       -Dbatch_input=CSV -Dpython=ON|OFF -P check_install.cmake
 # Installs BUILDDIR under DESTDIR=DIR with the prefix /usr/local and checks
 # the installed tree against the list below, both ways: every program,
 # manual page, document and Python module listed is there, and nothing is
@@ -26,12 +26,13 @@ set(expected
     share/doc/nbl/model.md
     share/doc/nbl/report.md)
 if(python)
-  list(APPEND expected
-       bin/nbl-plot
-       "lib/python3*/dist-packages/nbl/__init__.py"
-       "lib/python3*/dist-packages/nbl/_table.py"
-       "lib/python3*/dist-packages/nbl/plot.py"
-       "lib/python3*/dist-packages/nbl/_nbl*.so")
+  # The package: every module of python/nbl in the source tree, and the
+  # extension module.
+  list(APPEND expected bin/nbl-plot "lib/python3*/dist-packages/nbl/_nbl*.so")
+  file(GLOB modules RELATIVE "${source}/python/nbl" "${source}/python/nbl/*.py")
+  foreach(module ${modules})
+    list(APPEND expected "lib/python3*/dist-packages/nbl/${module}")
+  endforeach()
 endif()
 
 file(GLOB_RECURSE installed RELATIVE "${root}" "${root}/*")
