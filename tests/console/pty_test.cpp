@@ -60,7 +60,6 @@ const char* const kEntryPrompts[] = {
 };
 
 const std::string kColours = "\x1b[95m\x1b[44m";
-const std::string kGrid = "\x1b[8;43;80t";
 const std::string kClear = "\x1b[2J\x1b[H";
 const std::string kReset = "\x1b[0m";
 
@@ -381,8 +380,8 @@ TEST_P(TerminalEscapes, OnlyWhereTheTerminalTakesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminal, TerminalEscapes,
-    testing::Values(EscapeCase{"Colour", "xterm", false, kColours + kGrid + kClear, true, true},
-                    EscapeCase{"NoColour", "xterm", true, kGrid + kClear, false, true},
+    testing::Values(EscapeCase{"Colour", "xterm", false, kColours + kClear, true, true},
+                    EscapeCase{"NoColour", "xterm", true, kClear, false, true},
                     EscapeCase{"Dumb", "dumb", false, "\f", false, false},
                     EscapeCase{"DumbNoColour", "dumb", true, "\f", false, false}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
