@@ -1,8 +1,12 @@
 // nbl: the interactive armour penetration calculator.
-#include "program/program.h"
-#include "console/terminal_console.h"
+#include <iostream>
 
-int main() {
+#include "console/terminal_console.h"
+#include "program/command_line.h"
+#include "program/program.h"
+
+int main(int argc, char** argv) {
+  if (const auto status = nbl::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *status;
   nbl::TerminalConsole con;
   try {
     nbl::RunProgram(con);

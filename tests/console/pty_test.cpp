@@ -378,6 +378,7 @@ TEST_P(TerminalEscapes, OnlyWhereTheTerminalTakesThem) {
   EXPECT_TRUE(ExitedWith(run.Status(), 0));
 }
 
+// The terminal has 80 x 43 already, so its size is not asked for.
 INSTANTIATE_TEST_SUITE_P(
     Terminal, TerminalEscapes,
     testing::Values(EscapeCase{"Colour", "xterm", false, kColours + kClear, true, true},
