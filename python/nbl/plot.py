@@ -144,7 +144,7 @@ def zone_map(shell, *, y="OB", thickness=None, obliquity=(0, 80, 1), velocity=No
     grid = codes.reshape(len(ys), len(xs))
     words = list(table["VERDICT"].cat.categories)
     cmap = ListedColormap([VERDICT_COLOURS[w] for w in words])
-    ax.pcolormesh(xs, ys, np.ma.masked_invalid(grid), cmap=cmap, vmin=-0.5,
+    ax.pcolormesh(xs, ys, np.ma.masked_invalid(grid), cmap=cmap, vmin=-0.5, rasterized=True,
                   vmax=len(words) - 0.5, shading="nearest")
     ax.legend(handles=[Patch(color=VERDICT_COLOURS[w], label=VERDICT_LABELS[w]) for w in words],
               loc="upper right", fontsize="small")
