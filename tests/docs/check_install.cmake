@@ -28,7 +28,8 @@ set(expected
 if(python)
   # The package: every module of python/nbl in the source tree, and the
   # extension module.
-  list(APPEND expected bin/nbl-plot "lib/python3*/dist-packages/nbl/_nbl*.so")
+  list(APPEND expected bin/nbl-plot share/man/man1/nbl-plot.1
+       "lib/python3*/dist-packages/nbl/_nbl*.so")
   file(GLOB modules RELATIVE "${source}/python/nbl" "${source}/python/nbl/*.py")
   foreach(module ${modules})
     list(APPEND expected "lib/python3*/dist-packages/nbl/${module}")
