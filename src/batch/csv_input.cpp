@@ -76,7 +76,14 @@ std::optional<InputTable> ReadInputTable(std::string_view text, std::string& err
       }
       table.hasHeader = true;
       std::vector<bool> seen(kInputColumns.size(), false);
-      for (const std::string& name : fields) {
+      for (std::string name : fields) {
+        std::string unit;
+        const std::size_t bracket = name.find('[');
+        if (bracket != std::string::npos && bracket > 0 && name.back() == ']') {
+          unit = name.substr(bracket + 1, name.size() - bracket - 2);
+          name.resize(bracket);
+        }
+        table.units.push_back(unit);
         const std::optional<std::size_t> column = FindInputColumn(name);
         if (name == "STATUS") table.statusField = table.columns.size();
         if (name == "ERROR") table.errorField = table.columns.size();

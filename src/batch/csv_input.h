@@ -29,10 +29,14 @@ struct InputTable {
   // any: a row read back that says it failed fails again.
   std::optional<std::size_t> statusField;
   std::optional<std::size_t> errorField;
+  // For each header field: the unit written after its name in brackets
+  // ("T[mm]", as --header-units writes it), or empty.
+  std::vector<std::string> units;
   std::vector<InputRow> rows;
 };
 
-// Splits the text. Fails, with `error` set, on a header field that names
+// Splits the text. A header field may carry its unit in brackets after the
+// name ("T[in]"). Fails, with `error` set, on a header field that names
 // neither an input nor an output column, or names an input column twice. A
 // row with fewer fields than the header leaves the last ones empty; a row
 // with more fields, or a broken quote, gets its error set.

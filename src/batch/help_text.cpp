@@ -82,8 +82,10 @@ constexpr OptionHelp kOptions[] = {
     {"-o, --output", "FILE",
      "write the table to FILE instead of standard output; FILE is replaced only when the table "
      "is complete, and left as it was when the input is refused"},
-    {"-f, --format", "csv|json",
-     "the table as CSV (the default) or as JSON (an array of one object per case)"},
+    {"-f, --format", "csv|json|jsonl|text",
+     "the table as CSV (the default), as JSON (an array of one object per case), as JSON Lines "
+     "(one object a line, for jq and streaming readers), or, with --pivot only, as plain text "
+     "in aligned columns"},
     {"-s, --sweep", "NAME=FROM:TO:STEP",
      "expand every case over the values FROM, FROM+STEP, ... TO of the input column NAME; "
      "repeatable: a grid, the first sweep varying slowest (see SWEEPS)"},
@@ -98,6 +100,21 @@ constexpr OptionHelp kOptions[] = {
     {"-u, --units", "imperial|metric",
      "units of the table: imperial (inches, pounds, ft/s; the default) or metric (mm, kg, m/s; "
      "see UNITS)"},
+    {"--columns", "LIST",
+     "write only the output columns of the comma-separated LIST, in its order (names in either "
+     "case), e.g. --columns T,OB,TN,VERDICT"},
+    {"--pivot", "ROW,COL,VALUE",
+     "write the table that is printed in a book or on a rule sheet: the values of the output "
+     "column ROW down the side, those of COL across the top, VALUE in the cells (see PIVOT)"},
+    {"--header-units", "",
+     "name each column's unit in the CSV header and the JSON keys, e.g. T[in] or T[mm]; such a "
+     "header reads back"},
+    {"-j, --jobs", "N",
+     "compute the cases on N threads (default: one per core of the machine); the rows come out "
+     "in input order whatever N"},
+    {"--count", "",
+     "print the number of cases the command line gives (rows times sweep grid), without "
+     "computing them"},
     {"-h, --help", "", "print this help and exit"},
     {"--version", "", "print the version and exit"},
 };
@@ -177,6 +194,23 @@ std::string BatchHelpText() {
             "... up to TO, in the table's units, replacing the row's own value. With several "
             "sweeps every row is expanded into their whole grid, the first sweep varying "
             "slowest and the last fastest. A yes/no column takes 0 and 1 only.");
+  out += "PIVOT\n";
+  Paragraph(out,
+            "--pivot ROW,COL,VALUE names three output columns (either case): each distinct "
+            "value of ROW is a row and each distinct value of COL a column, in the order they "
+            "first appear, and the cell holds the case's VALUE as the table writes it, in the "
+            "table's units: for example --sweep T=1:6:1 --sweep OB=0:60:15 --pivot T,OB,TN, "
+            "or VERDICT, or with --solve T the thickness found (--pivot V,OB,T). A failed "
+            "case leaves its cell empty. Two cases at the same row and column with different "
+            "values are an error (exit status 2): another input varies too. --format csv (the "
+            "default) writes it as CSV, its first cell ROW\\COL; --format text as plain "
+            "text in aligned columns for the terminal.");
+  out += "PROGRESS\n";
+  Paragraph(out,
+            "When standard error is a terminal and the run is expected to take more than about "
+            "two seconds, a one-line progress bar there shows the cases done, the rate and the "
+            "time left, and is erased at the end. Nothing is written when standard error is "
+            "not a terminal.");
   out += "SOLVING\n";
   Paragraph(out,
             "--solve T replaces each case's thickness by a plate (to 0.001 inch) that its "

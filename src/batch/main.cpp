@@ -1,10 +1,14 @@
 // nbl-batch: the NBL model for tables of cases, from the command line.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "batch/batch.h"
 #include "batch/help_text.h"
@@ -31,6 +35,22 @@ bool ReadAll(const std::string& path, std::string& text, std::string& error) {
   return ok;
 }
 
+// The names of a comma-separated list, blanks around them dropped.
+std::vector<std::string> SplitList(const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string name = list.substr(start, comma == std::string::npos ? comma : comma - start);
+    const std::size_t first = name.find_first_not_of(' ');
+    names.push_back(first == std::string::npos
+                        ? ""
+                        : name.substr(first, name.find_last_not_of(' ') - first + 1));
+    if (comma == std::string::npos) return names;
+    start = comma + 1;
+  }
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "nbl-batch: %s\nRun with --help for more information.\n",
                message.c_str());
@@ -51,14 +71,24 @@ int main(int argc, char** argv) {
   std::string solve;
   std::string units = "imperial";
   bool thickest = false;
+  std::string columns;
+  std::string pivot;
+  bool headerUnits = false;
+  bool count = false;
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   app.add_flag("-h,--help", help);
   app.add_option("INPUT", inputPath);
   app.add_option("-o,--output", outputPath);
-  app.add_option("-f,--format", format)->check(CLI::IsMember({"csv", "json"}));
+  app.add_option("-f,--format", format)->check(CLI::IsMember({"csv", "json", "jsonl", "text"}));
   app.add_option("-s,--sweep", sweepDefinitions)->allow_extra_args(false);
   app.add_option("--solve", solve)->check(CLI::IsMember({"T"}));
   app.add_flag("--thickest", thickest)->needs("--solve");
   app.add_option("-u,--units", units)->check(CLI::IsMember({"imperial", "metric"}));
+  app.add_option("--columns", columns);
+  app.add_option("--pivot", pivot);
+  app.add_flag("--header-units", headerUnits);
+  app.add_option("-j,--jobs", jobs)->check(CLI::Range(1u, 4096u));
+  app.add_flag("--count", count);
   app.set_version_flag("--version", "nbl-batch 1.0");
 
   try {
@@ -74,7 +104,27 @@ int main(int argc, char** argv) {
   }
 
   nbl::BatchOptions options;
-  options.format = format == "json" ? nbl::TableFormat::Json : nbl::TableFormat::Csv;
+  options.format = format == "json"    ? nbl::TableFormat::Json
+                   : format == "jsonl" ? nbl::TableFormat::Jsonl
+                   : format == "text"  ? nbl::TableFormat::Text
+                                       : nbl::TableFormat::Csv;
+  options.headerUnits = headerUnits;
+  options.countOnly = count;
+  options.jobs = jobs;
+  options.progress = isatty(STDERR_FILENO) != 0;
+  if (!columns.empty()) {
+    options.columns = SplitList(columns);
+    for (const std::string& name : options.columns) {
+      if (name.empty()) return UsageError("--columns " + columns + ": an empty column name");
+    }
+  }
+  if (!pivot.empty()) {
+    const std::vector<std::string> names = SplitList(pivot);
+    if (names.size() != 3 || names[0].empty() || names[1].empty() || names[2].empty()) {
+      return UsageError("--pivot " + pivot + ": expected ROW,COL,VALUE (three column names)");
+    }
+    options.pivot = nbl::Pivot{names[0], names[1], names[2]};
+  }
   options.units = units == "metric" ? nbl::Units::Metric : nbl::Units::Imperial;
   options.solveThickness = solve == "T";
   options.scanThickness = thickest;

@@ -4,102 +4,93 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "batch/float_text.h"
 
 namespace nbl {
 
+void RowText::Grow(std::size_t need) {
+  std::size_t capacity = capacity_ == 0 ? 4096 : capacity_;
+  while (capacity < need) capacity *= 2;
+  std::unique_ptr<char[]> data(new char[capacity]);
+  if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
+void TableWriter::Row(const std::vector<Cell>& cells) {
+  if (!own_) own_ = Formatter();
+  text_.Clear();
+  own_->Row(cells, text_);
+  Rows(text_.View(), 1);
+}
+
 namespace {
 
-// Output gathered in a large buffer and written in big blocks. Put of a
-// short text copies into the buffer, which always keeps kSlack bytes free
-// after a flush, so that a row of numbers needs no test per byte.
+// Output gathered in a large buffer and written in big blocks.
 class Sink {
  public:
-  explicit Sink(std::FILE* out) : out_(out), buffer_(kBlock + kSlack) {}
+  explicit Sink(std::FILE* out) : out_(out) { buffer_.reserve(kBlock + kBlock / 4); }
 
-  // Room for `n` more bytes.
-  void Reserve(std::size_t n) {
-    if (used_ + n > buffer_.size()) {
-      Flush();
-      if (n > buffer_.size()) buffer_.resize(n);
-    }
-  }
   void Put(std::string_view s) {
-    Reserve(s.size());
-    std::memcpy(buffer_.data() + used_, s.data(), s.size());
-    used_ += s.size();
-  }
-  void Put(char c) {
-    Reserve(1);
-    buffer_[used_++] = c;
-  }
-  // The next free bytes, for a writer that then calls Advance.
-  char* Cursor() { return buffer_.data() + used_; }
-  void Advance(std::size_t n) { used_ += n; }
-  // Called after each row: a full block goes out.
-  void RowDone() {
-    if (used_ >= kBlock) Flush();
+    buffer_.append(s);
+    if (buffer_.size() >= kBlock) Flush();
   }
 
   bool Flush() {
-    if (used_ > 0 && std::fwrite(buffer_.data(), 1, used_, out_) != used_) ok_ = false;
-    used_ = 0;
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
+      ok_ = false;
+    }
+    buffer_.clear();
     return ok_;
   }
   bool Finish() { return Flush() && std::fflush(out_) == 0 && ok_; }
 
  private:
   static constexpr std::size_t kBlock = 1 << 20;
-  static constexpr std::size_t kSlack = 1 << 16;
   std::FILE* out_;
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
+  std::string buffer_;
   bool ok_ = true;
 };
 
-// The shortest text of a float, as std::to_chars writes it. In a table
-// most columns repeat from one row to the next (the inputs a sweep does not
-// vary, the flags, the zeros), so each column keeps the text of its last
-// value.
+// The text of a float in a column. In a table most columns repeat from one
+// row to the next (the inputs a sweep does not vary, the flags, the zeros),
+// so each column keeps the text of its last value.
 class NumberTexts {
  public:
-  void Columns(std::size_t n) { last_.assign(n, Last{}); }
+  using Writer = char* (*)(float, char*);
+  NumberTexts(std::size_t columns, Writer writer) : last_(columns), writer_(writer) {}
 
-  std::string_view Text(std::size_t column, float v) {
-    if (column >= last_.size()) last_.resize(column + 1);
+  // The text of column `column`'s value at p; returns the end.
+  char* Put(std::size_t column, float v, char* p) {
     Last& last = last_[column];
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     if (!last.valid || last.bits != bits) {
-      last.length = static_cast<std::uint8_t>(ShortestText(v, last.text) - last.text);
+      last.length = static_cast<std::uint8_t>(writer_(v, last.text) - last.text);
       last.bits = bits;
       last.valid = true;
     }
-    return {last.text, last.length};
-  }
-
-  // The text of column `column` (one of the Columns) at p; returns the end.
-  char* Put(std::size_t column, float v, char* p) {
-    const std::string_view text = Text(column, v);
-    std::memcpy(p, text.data(), text.size());
-    return p + text.size();
+    std::memcpy(p, last.text, kTextSize);  // whole, a fixed size: one move
+    return p + last.length;
   }
 
  private:
-  static char* ShortestText(float v, char* text) { return ShortestFloatText(v, text); }
-
-  static constexpr std::size_t kTextSize = 24;
+  static constexpr std::size_t kTextSize = 32;
   struct Last {
+    char text[kTextSize];
     std::uint32_t bits = 0;
     bool valid = false;
     std::uint8_t length = 0;
-    char text[kTextSize];
   };
   std::vector<Last> last_;
+  Writer writer_;
 };
+
+// The most bytes a cell other than a text can take, with its separator
+// (and room for NumberTexts::Put's whole copy).
+constexpr std::size_t kMaxNumberCell = 40;
 
 bool NeedsQuotes(std::string_view t) {
   for (char c : t) {
@@ -124,39 +115,126 @@ char* PutCsvText(std::string_view t, char* p) {
   return p;
 }
 
-// The most bytes a cell other than a text can take, with its comma.
-constexpr std::size_t kMaxNumberCell = 32;
-
-class CsvWriter : public TableWriter {
- public:
-  explicit CsvWriter(std::FILE* out) : sink_(out) {}
-
-  void Begin(const std::vector<std::string_view>& names) override {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (i > 0) sink_.Put(',');
-      sink_.Put(names[i]);
-    }
-    sink_.Put('\n');
-    numbers_.Columns(names.size());
+// The length of the valid UTF-8 sequence at t[i], or 0 when it is not one.
+std::size_t Utf8Length(std::string_view t, std::size_t i) {
+  const auto byte = [&t](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+  const unsigned char c = byte(i);
+  std::size_t n;
+  std::uint32_t code;
+  if (c < 0x80) return 1;
+  if ((c & 0xE0) == 0xC0) {
+    n = 2;
+    code = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    n = 3;
+    code = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    n = 4;
+    code = c & 0x07;
+  } else {
+    return 0;
   }
+  if (i + n > t.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  constexpr std::uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return n;
+}
 
-  void Row(const std::vector<Cell>& cells) override {
+// A JSON string at p (room for 6 bytes per byte of t and the quotes): the
+// quote, the backslash and control characters escaped, a byte that is no
+// part of valid UTF-8 replaced by U+FFFD. Returns the end.
+char* PutJsonText(std::string_view t, char* p) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *p++ = '"';
+  for (std::size_t i = 0; i < t.size();) {
+    const char c = t[i];
+    const std::size_t n = Utf8Length(t, i);
+    if (n == 0) {
+      for (char b : std::string_view("\xEF\xBF\xBD")) *p++ = b;
+      ++i;
+      continue;
+    }
+    if (n > 1) {
+      std::memcpy(p, t.data() + i, n);
+      p += n;
+      i += n;
+      continue;
+    }
+    ++i;
+    switch (c) {
+      case '"':
+        *p++ = '\\';
+        *p++ = '"';
+        break;
+      case '\\':
+        *p++ = '\\';
+        *p++ = '\\';
+        break;
+      case '\b':
+        *p++ = '\\';
+        *p++ = 'b';
+        break;
+      case '\f':
+        *p++ = '\\';
+        *p++ = 'f';
+        break;
+      case '\n':
+        *p++ = '\\';
+        *p++ = 'n';
+        break;
+      case '\r':
+        *p++ = '\\';
+        *p++ = 'r';
+        break;
+      case '\t':
+        *p++ = '\\';
+        *p++ = 't';
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          for (char b : {'\\', 'u', '0', '0'}) *p++ = b;
+          *p++ = kHex[(c >> 4) & 0xF];
+          *p++ = kHex[c & 0xF];
+        } else {
+          *p++ = c;
+        }
+    }
+  }
+  *p++ = '"';
+  return p;
+}
+
+std::vector<std::size_t> AllColumns(std::vector<std::size_t> columns, std::size_t count) {
+  if (!columns.empty()) return columns;
+  for (std::size_t i = 0; i < count; ++i) columns.push_back(i);
+  return columns;
+}
+
+class CsvFormatter : public RowFormatter {
+ public:
+  explicit CsvFormatter(std::vector<std::size_t> columns)
+      : columns_(std::move(columns)), numbers_(columns_.size(), ShortestFloatText) {}
+
+  void Row(const std::vector<Cell>& cells, RowText& out) override {
     // Room for the whole row at once: each cell at most kMaxNumberCell
     // bytes with its comma, a text at most twice its length and its quotes.
     std::size_t room = 1;
-    for (const Cell& c : cells)
-      room += kMaxNumberCell + (c.kind == Cell::Kind::Text ? 2 * c.text.size() : 0);
-    sink_.Reserve(room);
-    char* const start = sink_.Cursor();
-    char* p = start;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      const Cell& c = cells[i];
-      if (i > 0) *p++ = ',';
+    for (std::size_t i : columns_) {
+      room += kMaxNumberCell + (cells[i].kind == Cell::Kind::Text ? 2 * cells[i].text.size() : 0);
+    }
+    char* p = out.Room(room);
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      const Cell& c = cells[columns_[j]];
+      if (j > 0) *p++ = ',';
       switch (c.kind) {
         case Cell::Kind::Empty:
           break;
         case Cell::Kind::Number:
-          p = numbers_.Put(i, c.number, p);
+          p = numbers_.Put(j, c.number, p);
           break;
         case Cell::Kind::Integer:
           p = std::to_chars(p, p + kMaxNumberCell, c.integer).ptr;
@@ -167,80 +245,214 @@ class CsvWriter : public TableWriter {
       }
     }
     *p++ = '\n';
-    sink_.Advance(static_cast<std::size_t>(p - start));
-    sink_.RowDone();
+    out.Used(p);
   }
 
-  bool Finish() override { return sink_.Finish(); }
-
  private:
-  Sink sink_;
+  std::vector<std::size_t> columns_;
   NumberTexts numbers_;
 };
 
-// JSON rows built with nlohmann::json. A float is carried as the double of
-// its shortest text, which the library writes back with the same digits; a
-// whole value is written as an integer (1500, not 1500.0).
+// A JSON object a row, its keys prepared once: "{\"CASE\":", ",\"ROW\":"...
+// In an array each row begins with ",\n" (the writer drops the first
+// comma); in JSON Lines each ends with a line end.
+class JsonFormatter : public RowFormatter {
+ public:
+  JsonFormatter(std::vector<std::size_t> columns, const std::vector<std::string>& names,
+                bool lines)
+      : columns_(std::move(columns)), numbers_(columns_.size(), JsonNumberText), lines_(lines) {
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      std::string key = j == 0 ? "{" : ",";
+      RowText text;
+      text.Used(PutJsonText(names[j], text.Room(6 * names[j].size() + 2)));
+      key += text.View();
+      key += ':';
+      keys_.push_back(std::move(key));
+    }
+  }
+
+  void Row(const std::vector<Cell>& cells, RowText& out) override {
+    std::size_t room = 4;
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      const Cell& c = cells[columns_[j]];
+      room += keys_[j].size() + kMaxNumberCell + (c.kind == Cell::Kind::Text ? 6 * c.text.size() : 0);
+    }
+    char* p = out.Room(room);
+    if (!lines_) {
+      *p++ = ',';
+      *p++ = '\n';
+    }
+    if (columns_.empty()) *p++ = '{';
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      const Cell& c = cells[columns_[j]];
+      std::memcpy(p, keys_[j].data(), keys_[j].size());
+      p += keys_[j].size();
+      switch (c.kind) {
+        case Cell::Kind::Empty:
+          std::memcpy(p, "null", 4);
+          p += 4;
+          break;
+        case Cell::Kind::Number:
+          p = numbers_.Put(j, c.number, p);
+          break;
+        case Cell::Kind::Integer:
+          p = std::to_chars(p, p + kMaxNumberCell, c.integer).ptr;
+          break;
+        case Cell::Kind::Text:
+          p = PutJsonText(c.text, p);
+          break;
+      }
+    }
+    *p++ = '}';
+    if (lines_) *p++ = '\n';
+    out.Used(p);
+  }
+
+ private:
+  std::vector<std::size_t> columns_;
+  NumberTexts numbers_;
+  std::vector<std::string> keys_;
+  bool lines_;
+};
+
+class CsvWriter : public TableWriter {
+ public:
+  CsvWriter(std::FILE* out, std::vector<std::size_t> columns)
+      : sink_(out), columns_(std::move(columns)) {}
+
+  void Begin(const std::vector<std::string>& names) override {
+    columns_ = AllColumns(columns_, names.size());
+    std::string header;
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      if (j > 0) header += ',';
+      RowText text;
+      text.Used(PutCsvText(names[columns_[j]], text.Room(2 * names[columns_[j]].size() + 2)));
+      header += text.View();
+    }
+    header += '\n';
+    sink_.Put(header);
+  }
+  std::unique_ptr<RowFormatter> Formatter() const override {
+    return std::make_unique<CsvFormatter>(columns_);
+  }
+  void Rows(std::string_view text, long long) override { sink_.Put(text); }
+  bool Finish(std::string&) override { return sink_.Finish(); }
+
+ private:
+  Sink sink_;
+  std::vector<std::size_t> columns_;
+};
+
 class JsonWriter : public TableWriter {
  public:
-  explicit JsonWriter(std::FILE* out) : sink_(out) {}
+  JsonWriter(std::FILE* out, std::vector<std::size_t> columns, bool lines)
+      : sink_(out), columns_(std::move(columns)), lines_(lines) {}
 
-  void Begin(const std::vector<std::string_view>& names) override {
-    names_.assign(names.begin(), names.end());
-    sink_.Put('[');
+  void Begin(const std::vector<std::string>& names) override {
+    columns_ = AllColumns(columns_, names.size());
+    for (std::size_t i : columns_) names_.push_back(names[i]);
+    if (!lines_) sink_.Put("[");
   }
-
-  void Row(const std::vector<Cell>& cells) override {
-    nlohmann::ordered_json row = nlohmann::ordered_json::object();
-    for (std::size_t i = 0; i < cells.size() && i < names_.size(); ++i) {
-      row[names_[i]] = Value(i, cells[i]);
-    }
-    sink_.Put(rows_ == 0 ? "\n" : ",\n");
-    sink_.Put(row.dump());
-    ++rows_;
+  std::unique_ptr<RowFormatter> Formatter() const override {
+    return std::make_unique<JsonFormatter>(columns_, names_, lines_);
   }
-
-  bool Finish() override {
-    sink_.Put(rows_ == 0 ? "]\n" : "\n]\n");
+  void Rows(std::string_view text, long long count) override {
+    if (count == 0) return;
+    // The first row of the array has no comma before it.
+    if (!lines_ && rows_ == 0 && !text.empty()) text.remove_prefix(1);
+    sink_.Put(text);
+    rows_ += count;
+  }
+  bool Finish(std::string&) override {
+    if (!lines_) sink_.Put(rows_ == 0 ? "]\n" : "\n]\n");
     return sink_.Finish();
   }
 
  private:
-  nlohmann::ordered_json Value(std::size_t column, const Cell& c) {
-    switch (c.kind) {
-      case Cell::Kind::Empty:
-        return nullptr;
-      case Cell::Kind::Integer:
-        return c.integer;
-      case Cell::Kind::Text:
-        return std::string(c.text);
-      case Cell::Kind::Number:
-        break;
-    }
-    // Whole floats below 2^53 are exact integers (-0 keeps its sign as a
-    // float).
-    const bool negativeZero = c.number == 0.0f && std::signbit(c.number);
-    if (!negativeZero && std::fabs(c.number) < 9.0e15f &&
-        c.number == static_cast<float>(static_cast<long long>(c.number))) {
-      return static_cast<long long>(c.number);
-    }
-    const std::string_view text = numbers_.Text(column, c.number);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-  }
-
   Sink sink_;
-  NumberTexts numbers_;
+  std::vector<std::size_t> columns_;
   std::vector<std::string> names_;
+  bool lines_;
   long long rows_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<TableWriter> MakeTableWriter(TableFormat format, std::FILE* out) {
-  if (format == TableFormat::Json) return std::make_unique<JsonWriter>(out);
-  return std::make_unique<CsvWriter>(out);
+char* JsonNumberText(float v, char* out) {
+  char* p = out;
+  if (v == 0.0f && std::signbit(v)) {
+    std::memcpy(p, "-0.0", 4);
+    return p + 4;
+  }
+  if (std::fabs(v) < 9.0e15f && v == static_cast<float>(static_cast<long long>(v))) {
+    return std::to_chars(p, p + 32, static_cast<long long>(v)).ptr;
+  }
+  // The shortest digits and the exponent: d.ddde[+-]XX.
+  char sci[32];
+  const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+  const char* s = sci;
+  if (*s == '-') {
+    *p++ = '-';
+    ++s;
+  }
+  char digits[16];
+  int k = 0;
+  const char* e = s;
+  for (; *e != 'e'; ++e) {
+    if (*e != '.') digits[k++] = *e;
+  }
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), end, exponent);
+  // The value is 0.digits x 10^n; fixed from 10^-4 up to 10^15.
+  const int n = exponent + 1;
+  constexpr int kMinExponent = -4;
+  constexpr int kMaxExponent = 15;
+  if (k <= n && n <= kMaxExponent) {
+    std::memcpy(p, digits, k);
+    p += k;
+    for (int i = k; i < n; ++i) *p++ = '0';
+    *p++ = '.';
+    *p++ = '0';
+    return p;
+  }
+  if (0 < n && n <= kMaxExponent) {
+    std::memcpy(p, digits, n);
+    p += n;
+    *p++ = '.';
+    std::memcpy(p, digits + n, k - n);
+    return p + (k - n);
+  }
+  if (kMinExponent < n && n <= 0) {
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = 0; i < -n; ++i) *p++ = '0';
+    std::memcpy(p, digits, k);
+    return p + k;
+  }
+  *p++ = digits[0];
+  if (k > 1) {
+    *p++ = '.';
+    std::memcpy(p, digits + 1, k - 1);
+    p += k - 1;
+  }
+  *p++ = 'e';
+  int x = n - 1;
+  *p++ = x < 0 ? '-' : '+';
+  if (x < 0) x = -x;
+  if (x < 10) *p++ = '0';
+  return std::to_chars(p, p + 4, x).ptr;
+}
+
+std::unique_ptr<RowFormatter> MakeCsvFormatter(std::vector<std::size_t> columns) {
+  return std::make_unique<CsvFormatter>(std::move(columns));
+}
+
+std::unique_ptr<TableWriter> MakeTableWriter(TableFormat format, std::FILE* out,
+                                             std::vector<std::size_t> columns) {
+  if (format == TableFormat::Json || format == TableFormat::Jsonl) {
+    return std::make_unique<JsonWriter>(out, std::move(columns), format == TableFormat::Jsonl);
+  }
+  return std::make_unique<CsvWriter>(out, std::move(columns));
 }
 
 }  // namespace nbl

@@ -85,6 +85,23 @@ float TableFigure(Units units, Quantity q, float value, int decimals) {
   return static_cast<float>(std::nearbyint(scaled) / scale);
 }
 
+std::string_view UnitSymbol(Units units, Quantity q) {
+  const bool metric = units == Units::Metric;
+  switch (q) {
+    case Quantity::Length:
+      return metric ? "mm" : "in";
+    case Quantity::Weight:
+      return metric ? "kg" : "lb";
+    case Quantity::Velocity:
+      return metric ? "m/s" : "ft/s";
+    case Quantity::EnergyDensity:
+      return metric ? "J/cm^3" : "ft-lbs/in^3";
+    case Quantity::None:
+      break;
+  }
+  return "";
+}
+
 std::string_view UnitName(Units units, Quantity q) {
   const bool metric = units == Units::Metric;
   switch (q) {

@@ -46,6 +46,10 @@ int MetricExtraDecimals(Quantity q);
 // The decimal places of the shortest text of a float (0 for a whole number).
 int DecimalsOf(float value);
 
+// The unit's short name for a column header ("in", "mm", "ft/s"), empty for
+// Quantity::None.
+std::string_view UnitSymbol(Units units, Quantity q);
+
 // The unit's name in the table's system, empty for Quantity::None.
 std::string_view UnitName(Units units, Quantity q);
 

@@ -35,7 +35,9 @@ TEST(BatchProgram, HelpDocumentsEveryOptionAndColumn) {
   const BatchProgramRun run = RunProgram("--help");
   EXPECT_EQ(run.status, 0);
   for (const char* option :
-       {"--output", "--format", "--sweep", "--solve", "--thickest", "--units", "--help", "INPUT"}) {
+       {"--output", "--format", "--sweep", "--solve", "--thickest", "--units", "--help", "INPUT",
+        "--columns", "--pivot", "--header-units", "--jobs", "--count", "jsonl", "PIVOT",
+        "PROGRESS"}) {
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
   }
   // Each column at the start of a line of its own section.
@@ -116,7 +118,7 @@ TEST(BatchProgram, MessagesNameTheProgramAndTheReason) {
     std::string arguments;
     std::string message;
   } cases[] = {
-      {"--format xml", "nbl-batch: --format: xml not in {csv,json}"},
+      {"--format xml", "nbl-batch: --format: xml not in {csv,json,jsonl,text}"},
       {"--bogus", "nbl-batch: "},
       {"--sweep OB=0:10", "nbl-batch: --sweep OB=0:10: expected NAME=FROM:TO:STEP"},
       {"/nonexistent/cases.csv", "nbl-batch: cannot read /nonexistent/cases.csv: No such file"},
