@@ -17,10 +17,13 @@ def test_a_grid_over_several_workers_gives_the_rows_of_one_call():
             distributed.Client(cluster) as client:
         cases = nbl.distributed.grid(npartitions=5, **axes)
         results = nbl.distributed.run_table(cases, jobs=2)
-        parts = client.compute(results.to_delayed())
+        # Each partition on a named worker, so that every worker takes part.
+        workers = sorted(client.scheduler_info()["workers"])
+        parts = [client.compute(part, workers=[workers[i % len(workers)]])
+                 for i, part in enumerate(results.to_delayed())]
         frames = client.gather(parts)
-        workers = {w for w in client.who_has(parts).values() for w in w}
-    assert len(frames) == 5 and len(workers) > 1
+        used = {w for holders in client.who_has(parts).values() for w in holders}
+    assert len(frames) == 5 and len(used) == 3
     pd.testing.assert_frame_equal(pd.concat(frames), whole)
 
 
