@@ -44,9 +44,12 @@ const std::vector<Entries> kCases = {
      {"V", "2100"}},
     // A small projectile with its 5-decimal weight.
     {{"D", "0.5"}, {"WT", "0.123456"}, {"T", "0.4"}, {"OB", "20"}, {"V", "2800"}},
-    // Windscreens: torn off, and undamaged on a very thin plate.
+    // Windscreens: torn off on a 1-caliber plate; crushed on a very thin
+    // plate (0.02 caliber, multiplier below 0.75), and strong enough there
+    // to stay undamaged.
     {{"T", "1"}, {"OB", "40"}, {"WSPCT", "5"}, {"WSMULT", "1.2"}, {"V", "2500"}},
     {{"T", "0.06"}, {"WSPCT", "5"}, {"WSMULT", "0.5"}, {"V", "1500"}},
+    {{"T", "0.06"}, {"WSPCT", "5"}, {"WSMULT", "0.8"}, {"V", "1500"}},
     // Hoods: separated, destroyed.
     {{"T", "0.2415"}, {"HOODPCT", "5.2"}, {"V", "1500"}},
     {{"T", "1.2"}, {"OB", "30"}, {"HOODPCT", "8"}, {"V", "1500"}},

@@ -44,122 +44,149 @@ TEST(Report, StartUpRunLineByLine) {
   EXPECT_EQ(ReportLines(run), expected);
 }
 
+// One report line of a run: the run's records changed from the start-up run
+// or the cap run, and the line beginning with `prefix` as it must read.
+struct LineCase {
+  const char* what;
+  bool capRun;  // from CapRun() instead of StartUpRun()
+  void (*change)(Records&);
+  const char* prefix;
+  const char* line;
+};
+
+void CheckLines(const std::vector<LineCase>& cases) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Records run = c.capRun ? CapRun() : StartUpRun();
+    c.change(run);
+    EXPECT_EQ(LineStartingWith(ReportLines(run), c.prefix), c.line);
+  }
+}
+
 TEST(Report, SampleLines) {
-  Records plate = StartUpRun();
-  plate.in.T = 4;
-  EXPECT_EQ(ReportLines(plate)[1], "Actual Plate Thickness = 4 inches --- 1.333 calibers");
-
-  Records oblique = StartUpRun();
-  oblique.in.OB = 30;
-  EXPECT_EQ(LineStartingWith(ReportLines(oblique), "Striking"),
-            "Striking Velocity (V) = 1500 ft/sec -- Obliquity Angle (OB) = 30 deg");
-
-  Records tn = StartUpRun();
-  tn.res.TN = 1234;
-  EXPECT_EQ(LineStartingWith(ReportLines(tn), "***TRUE"),
-            "***TRUE Navy Ballistic Limit   = 1234 ft/sec (M79 + All effects)");
-
-  Records windscreenHood = StartUpRun();
-  windscreenHood.in.WSPCT = 5;
-  windscreenHood.in.HOODPCT = 5;
-  windscreenHood.res.WSEFF = 0.0523f;
-  windscreenHood.res.HOODEFF = 0.125f;
-  EXPECT_EQ(LineStartingWith(ReportLines(windscreenHood), "% NBL Change"),
-            "% NBL Change: Windscrn= 5.23 --Hood= 12.5 >TOTAL= 17.73 ");
-
-  Records capEdge = CapRun();
-  capEdge.in.OB = 55;
-  capEdge.in.EDGEON = 1;
-  capEdge.res.EDGEHIT = 1;
-  capEdge.res.EDGEMINT = 0.35f;
-  capEdge.res.CAPEFF = 0.1035f;
-  EXPECT_EQ(LineStartingWith(ReportLines(capEdge), "% NBL Change"),
-            "% NBL Change: AP Cap= 10.35 --Edge= -12 >TOTAL= -1.65 ");
+  CheckLines({
+      {"plate", false, [](Records& r) { r.in.T = 4; }, "Actual Plate",
+       "Actual Plate Thickness = 4 inches --- 1.333 calibers"},
+      {"obliquity", false, [](Records& r) { r.in.OB = 30; }, "Striking",
+       "Striking Velocity (V) = 1500 ft/sec -- Obliquity Angle (OB) = 30 deg"},
+      {"true NBL", false, [](Records& r) { r.res.TN = 1234; }, "***TRUE",
+       "***TRUE Navy Ballistic Limit   = 1234 ft/sec (M79 + All effects)"},
+      {"windscreen and hood", false,
+       [](Records& r) {
+         r.in.WSPCT = 5;
+         r.in.HOODPCT = 5;
+         r.res.WSEFF = 0.0523f;
+         r.res.HOODEFF = 0.125f;
+       },
+       "% NBL Change", "% NBL Change: Windscrn= 5.23 --Hood= 12.5 >TOTAL= 17.73 "},
+      {"cap and edge", true,
+       [](Records& r) {
+         r.in.OB = 55;
+         r.in.EDGEON = 1;
+         r.res.EDGEHIT = 1;
+         r.res.EDGEMINT = 0.35f;
+         r.res.CAPEFF = 0.1035f;
+       },
+       "% NBL Change", "% NBL Change: AP Cap= 10.35 --Edge= -12 >TOTAL= -1.65 "},
+  });
 }
 
 // The singular goes with every shown value up to 1, the plural above.
 TEST(Report, UnitWordsFollowTheShownValue) {
-  Records one = StartUpRun();
-  one.in.T = 1;
-  one.in.D = 1;
-  std::vector<std::string> lines = ReportLines(one);
-  EXPECT_EQ(lines[1], "Actual Plate Thickness = 1 inch --- 1 caliber");
-  EXPECT_EQ(lines[3], "Projectile Diameter = 1 inch");
-
-  Records above = StartUpRun();
-  above.in.T = 1.001f;
-  above.in.D = 1.001f;
-  lines = ReportLines(above);
-  EXPECT_EQ(lines[1], "Actual Plate Thickness = 1.001 inches --- 1 caliber");
-  EXPECT_EQ(lines[3], "Projectile Diameter = 1.001 inches");
-
-  Records thin = StartUpRun();
-  thin.in.T = 1.001f;
-  thin.in.D = 1;
-  EXPECT_EQ(ReportLines(thin)[1], "Actual Plate Thickness = 1.001 inches --- 1.001 calibers");
-
-  // 0.0805 x 12.422 = 0.99997 shows as 1: "inch".
-  Records decap = CapRun();
-  decap.in.D = 12.422f;
-  EXPECT_EQ(LineStartingWith(ReportLines(decap), "Decapping"),
-            "Decapping Plate Thickness = 1 inch --- 0.0805 caliber");
-  decap.in.D = 12.425f;
-  EXPECT_EQ(LineStartingWith(ReportLines(decap), "Decapping"),
-            "Decapping Plate Thickness = 1.0002 inches --- 0.0805 caliber");
-
-  Records shatter = CapRun();
-  shatter.in.D = 1;
-  shatter.res.TSHATOB = 1;
-  EXPECT_EQ(LineStartingWith(ReportLines(shatter), "AP Cap Shatter"),
-            "AP Cap Shatter Plate Thickness = 1 inch --- 1 caliber");
-  shatter.in.D = 3;
-  shatter.res.TSHATOB = 0.5f;
-  EXPECT_EQ(LineStartingWith(ReportLines(shatter), "AP Cap Shatter"),
-            "AP Cap Shatter Plate Thickness = 1.5 inches --- 0.5 caliber");
-
-  Records edge = CapRun();
-  edge.in.EDGEON = 1;
-  edge.in.OB = 50;
-  edge.in.D = 2;
-  edge.res.EDGEMINT = 0.5f;
-  EXPECT_EQ(LineStartingWith(ReportLines(edge), "Edge Effect Minimum"),
-            "Edge Effect Minimum Thickness Used @ OB = 1 inch = 0.5 caliber");
-  edge.in.D = 1;
-  edge.res.EDGEMINT = 1.2f;
-  EXPECT_EQ(LineStartingWith(ReportLines(edge), "Edge Effect Minimum"),
-            "Edge Effect Minimum Thickness Used @ OB = 1.2 inches = 1.2 calibers");
+  CheckLines({
+      {"1 inch, 1 caliber", false,
+       [](Records& r) {
+         r.in.T = 1;
+         r.in.D = 1;
+       },
+       "Actual Plate", "Actual Plate Thickness = 1 inch --- 1 caliber"},
+      {"1 inch diameter", false, [](Records& r) { r.in.D = 1; }, "Projectile Diameter",
+       "Projectile Diameter = 1 inch"},
+      {"above 1 inch, 1 caliber", false,
+       [](Records& r) {
+         r.in.T = 1.001f;
+         r.in.D = 1.001f;
+       },
+       "Actual Plate", "Actual Plate Thickness = 1.001 inches --- 1 caliber"},
+      {"above 1 inch diameter", false, [](Records& r) { r.in.D = 1.001f; },
+       "Projectile Diameter", "Projectile Diameter = 1.001 inches"},
+      {"above 1 caliber", false,
+       [](Records& r) {
+         r.in.T = 1.001f;
+         r.in.D = 1;
+       },
+       "Actual Plate", "Actual Plate Thickness = 1.001 inches --- 1.001 calibers"},
+      // 0.0805 x 12.422 = 0.99997 shows as 1: "inch".
+      {"decapping plate shown as 1", true, [](Records& r) { r.in.D = 12.422f; }, "Decapping",
+       "Decapping Plate Thickness = 1 inch --- 0.0805 caliber"},
+      {"decapping plate above 1", true, [](Records& r) { r.in.D = 12.425f; }, "Decapping",
+       "Decapping Plate Thickness = 1.0002 inches --- 0.0805 caliber"},
+      {"shatter plate of 1", true,
+       [](Records& r) {
+         r.in.D = 1;
+         r.res.TSHATOB = 1;
+       },
+       "AP Cap Shatter", "AP Cap Shatter Plate Thickness = 1 inch --- 1 caliber"},
+      {"shatter plate above 1", true,
+       [](Records& r) {
+         r.in.D = 3;
+         r.res.TSHATOB = 0.5f;
+       },
+       "AP Cap Shatter", "AP Cap Shatter Plate Thickness = 1.5 inches --- 0.5 caliber"},
+      {"edge minimum of 1 inch", true,
+       [](Records& r) {
+         r.in.EDGEON = 1;
+         r.in.OB = 50;
+         r.in.D = 2;
+         r.res.EDGEMINT = 0.5f;
+       },
+       "Edge Effect Minimum", "Edge Effect Minimum Thickness Used @ OB = 1 inch = 0.5 caliber"},
+      {"edge minimum above 1", true,
+       [](Records& r) {
+         r.in.EDGEON = 1;
+         r.in.OB = 50;
+         r.in.D = 1;
+         r.res.EDGEMINT = 1.2f;
+       },
+       "Edge Effect Minimum",
+       "Edge Effect Minimum Thickness Used @ OB = 1.2 inches = 1.2 calibers"},
+  });
 }
 
 // Quotients and products are rounded from their extended value, except the
 // cap shatter product, which is stored first. Each case below rounds the
 // other way when the wrong rule is applied.
 TEST(Report, FiguresRoundedFromExtendedOrStoredValues) {
-  Records plate = StartUpRun();
-  plate.in.T = 4.851f;
-  plate.in.D = 1.008f;
-  EXPECT_EQ(ReportLines(plate)[1], "Actual Plate Thickness = 4.851 inches --- 4.813 calibers");
-
-  Records decap = CapRun();
-  decap.in.TDECAP = 0.175f;
-  decap.in.D = 1.002f;
-  EXPECT_EQ(LineStartingWith(ReportLines(decap), "Decapping"),
-            "Decapping Plate Thickness = 0.1753 inch --- 0.175 caliber");
-
-  Records shatter = CapRun();
-  shatter.res.TSHATOB = 0.175f;
-  shatter.in.D = 1.002f;
-  EXPECT_EQ(LineStartingWith(ReportLines(shatter), "AP Cap Shatter"),
-            "AP Cap Shatter Plate Thickness = 0.1754 inch --- 0.175 caliber");
-
-  Records edge = CapRun();
-  edge.in.EDGEON = 1;
-  edge.in.OB = 79.9999f;
-  edge.in.D = 1.001f;
-  edge.res.EDGEMINT = 0.108391598f;
-  EXPECT_EQ(LineStartingWith(ReportLines(edge), "Edge Effect Minimum"),
-            "Edge Effect Minimum Thickness Used @ OB = 0.108 inch = 0.108 caliber");
-  EXPECT_EQ(LineStartingWith(ReportLines(edge), "Striking"),
-            "Striking Velocity (V) = 1500 ft/sec -- Obliquity Angle (OB) = 80 deg");
+  const auto edgeAt80 = [](Records& r) {
+    r.in.EDGEON = 1;
+    r.in.OB = 79.9999f;
+    r.in.D = 1.001f;
+    r.res.EDGEMINT = 0.108391598f;
+  };
+  CheckLines({
+      {"plate calibers", false,
+       [](Records& r) {
+         r.in.T = 4.851f;
+         r.in.D = 1.008f;
+       },
+       "Actual Plate", "Actual Plate Thickness = 4.851 inches --- 4.813 calibers"},
+      {"decapping plate", true,
+       [](Records& r) {
+         r.in.TDECAP = 0.175f;
+         r.in.D = 1.002f;
+       },
+       "Decapping", "Decapping Plate Thickness = 0.1753 inch --- 0.175 caliber"},
+      {"shatter plate, product stored", true,
+       [](Records& r) {
+         r.res.TSHATOB = 0.175f;
+         r.in.D = 1.002f;
+       },
+       "AP Cap Shatter", "AP Cap Shatter Plate Thickness = 0.1754 inch --- 0.175 caliber"},
+      {"edge minimum", true, edgeAt80, "Edge Effect Minimum",
+       "Edge Effect Minimum Thickness Used @ OB = 0.108 inch = 0.108 caliber"},
+      {"79.9999 degrees shown as 80", true, edgeAt80, "Striking",
+       "Striking Velocity (V) = 1500 ft/sec -- Obliquity Angle (OB) = 80 deg"},
+  });
 }
 
 TEST(Report, SmallWeightShowsFiveDecimals) {
@@ -170,9 +197,9 @@ TEST(Report, SmallWeightShowsFiveDecimals) {
             "Projectile Full Weight = 0.12345 lb -- Penetrator Weight > NBL = 0.12345 lb");
 }
 
-// The widest figures the entry ranges allow (multipliers, which have no
-// upper limit, at 9.999; the quality factor at 999.999) on the longest
-// branch of every block.
+// Wide figures on the longest branch of every block: the multipliers at
+// 9.999, just under their limit of 10, and the quality factor at 999.999,
+// wider than its limit of 100 allows.
 TEST(Report, EveryLineFitsTheScreen) {
   Records wide = CapRun();
   RunInputs& in = wide.in;
