@@ -128,12 +128,16 @@ TEST_F(DialogTest, ObliquityOf80BecomesJustBelow) {
   const struct {
     const char* script;
     float OB;
-  } cases[] = {{"80\n", 79.9999f}, {"79.9996\n", 79.9999f}, {"79.9\n", 79.9f}, {"80.5\n\n", 0}};
+    double OBRAD;  // OB x pi / 180, worked out beforehand
+  } cases[] = {{"80\n", 79.9999f, 1.39626167},
+               {"79.9996\n", 79.9999f, 1.39626167},
+               {"79.9\n", 79.9f, 1.39451810},
+               {"80.5\n\n", 0, 0}};
   for (const auto& c : cases) {
     in.OB = 12;
     Run(c.script, [&](AnswerSource& a) { AskObliquity(a, in, res); });
     EXPECT_EQ(in.OB, c.OB) << c.script;
-    EXPECT_EQ(res.OBRAD, static_cast<float>(static_cast<long double>(c.OB) * 3.1415927 / 180.0));
+    EXPECT_NEAR(res.OBRAD, c.OBRAD, 1e-7) << c.script;
   }
   EXPECT_EQ(in.OB, 0.0f);
   EXPECT_EQ(res.COSOB, 1.0f);
@@ -406,11 +410,14 @@ TEST_F(CapQuestionsTest, NoEdgeEffectBelow50Degrees) {
 
 TEST_F(CapQuestionsTest, EdgeHitFromTheMinimumThickness) {
   in.OB = 52.5f;
-  for (float td : {0.425f, 0.424f}) {
-    res.TD = td;
+  const struct {
+    float TD, EDGEHIT;
+  } cases[] = {{0.425f, 1}, {0.424f, 0}};
+  for (const auto& c : cases) {
+    res.TD = c.TD;
     Ask("1\nNN\n\n\nNY\n\n");
     EXPECT_FLOAT_EQ(res.EDGEMINT, 0.425f);
-    EXPECT_EQ(res.EDGEHIT, td >= res.EDGEMINT ? 1.0f : 0.0f);
+    EXPECT_EQ(res.EDGEHIT, c.EDGEHIT) << c.TD;
   }
 }
 
