@@ -1,15 +1,13 @@
 // The calculator's command line: the usage and the version end the program
 // with status 0, anything else with an error and status 2, and only no
 // argument at all starts a session.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/program_run.h"
 #include "program/command_line.h"
 
 namespace nbl {
@@ -73,17 +71,13 @@ TEST(CommandLine, NoArgumentStartsTheCalculator) {
 // there is an argument, even with input waiting.
 TEST(CommandLine, TheProgramEndsBeforeAnySession) {
   for (const ArgumentCase& c : kCases) {
-    const std::string command =
-        std::string(NBL_PROGRAM) + Words(c.args) + " 2>&1 <<'EOF'\nN\nEOF\n";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char block[4096];
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, pipe)) > 0) output.append(block, n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << Words(c.args);
-    EXPECT_EQ(output.find("NAVY BALLISTIC LIMIT"), npos) << Words(c.args);
+    test::ProgramRunOptions options;
+    options.arguments.assign(c.args.begin(), c.args.end());
+    options.input = "N\n";
+    const test::ProgramRun run = test::RunBuiltProgram(NBL_PROGRAM, options);
+    ASSERT_TRUE(run.ended) << Words(c.args);
+    EXPECT_EQ(test::ExitStatus(run), c.status) << Words(c.args);
+    EXPECT_EQ(run.output.find("NAVY BALLISTIC LIMIT"), npos) << Words(c.args);
   }
 }
 
