@@ -115,7 +115,8 @@ def run_table(table, *, units="imperial", errors="mark", jobs=None, first_case=1
     a missing value is ENTER alone (the start-up value kept); a yes/no
     column takes 1/0, True/False (or, in a column of texts, the batch
     program's Y/N). Output columns of this module are ignored, so that a
-    result can be run again.
+    result can be run again; a row whose STATUS says failed fails again
+    with its ERROR.
 
     The result: CASE (from `first_case`), ROW (the table's index label, or
     its position), STATUS ("ok" or "failed"), the inputs as used, every
@@ -132,22 +133,22 @@ def run_table(table, *, units="imperial", errors="mark", jobs=None, first_case=1
     the cases run in C++ without the interpreter lock.
     """
     _check_errors(errors)
-    rows, pairs = _table.input_columns(table)
+    rows, pairs, read_back = _table.input_columns(table)
     index = getattr(table, "index", None)
     row_numbers = None
     if index is not None and index.dtype.kind in "iu":
         row_numbers = index.to_numpy(dtype="int64")
     raw = _table.run_arrays(rows, pairs, [], units=units, solve=False, row_numbers=row_numbers,
-                            first_case=first_case, jobs=jobs)
+                            first_case=first_case, jobs=jobs, read_back=read_back)
     return _finish(_table.to_frame(raw, False, index=index), errors)
 
 
 def _grid(base, axes, *, units, errors, jobs, solve, first_case, thickest=False):
     _check_errors(errors)
-    rows, pairs = _table.input_columns(base, "base")
+    rows, pairs, read_back = _table.input_columns(base, "base")
     raw = _table.run_arrays(rows, pairs, _table.axes_of(axes), units=units, solve=solve,
                             thickest=thickest, row_numbers=None, first_case=first_case,
-                            jobs=jobs)
+                            jobs=jobs, read_back=read_back)
     return _finish(_table.to_frame(raw, solve), errors)
 
 

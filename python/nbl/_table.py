@@ -57,13 +57,20 @@ def _cells(values):
     return ["" if c is None or (isinstance(c, float) and np.isnan(c)) else str(c) for c in cells]
 
 
+def _texts(values):
+    return ["" if c is None or (isinstance(c, float) and np.isnan(c)) else str(c)
+            for c in np.asarray(values, dtype=object).reshape(-1).tolist()]
+
+
 def input_columns(table, what="table"):
-    """The rows and the (input column, cells) pairs of a table.
+    """The rows, the (input column, cells) pairs of a table, and the cells of
+    its STATUS and ERROR columns (None without them).
 
     `table` is a pandas DataFrame or a mapping of column names to scalars or
     one-dimensional arrays (scalars broadcast). Column names are matched as
     the batch program matches a header, in either case; its output columns
-    are ignored, so that a result can be run again.
+    are ignored, so that a result can be run again, except that a row whose
+    STATUS says failed fails again.
     """
     if table is None:
         table = {}
@@ -77,16 +84,20 @@ def input_columns(table, what="table"):
     else:
         raise TypeError(f"{what} must be a pandas DataFrame or a mapping of columns")
     pairs = []
+    read_back = {"STATUS": None, "ERROR": None}
     for name, values in items:
         if not isinstance(name, str):
             raise ValueError(f"column names are texts, not {name!r}")
         own = _nbl.find_input_column(name)
         if own is None:
+            if name in read_back:
+                cells = _texts(values)
+                read_back[name] = cells * rows if len(cells) == 1 and rows != 1 else cells
             if _nbl.is_output_column(name):
                 continue
             raise ValueError(f"no column named '{name}' (the input columns: {', '.join(_INPUT_NAMES)})")
         pairs.append((own, _cells(values)))
-    return rows, pairs
+    return rows, pairs, read_back
 
 
 def axes_of(axes):
@@ -112,7 +123,8 @@ def axis_values(name, spec):
     return _nbl.sweep_values(own, values) if isinstance(values, str) else values
 
 
-def run_arrays(rows, pairs, axes, *, units, solve, row_numbers, first_case, jobs, thickest=False):
+def run_arrays(rows, pairs, axes, *, units, solve, row_numbers, first_case, jobs, thickest=False,
+               read_back=None):
     """The raw result of the batch library: output column name to arrays."""
     if jobs is None:
         jobs = default_jobs()
@@ -120,7 +132,9 @@ def run_arrays(rows, pairs, axes, *, units, solve, row_numbers, first_case, jobs
         raise ValueError("jobs must be at least 1")
     return _nbl.run_block(rows, pairs, axes, units=units, solve=solve, thickest=thickest,
                           row_numbers=row_numbers,
-                          first_case=first_case, jobs=int(jobs))
+                          first_case=first_case, jobs=int(jobs),
+                          status=(read_back or {}).get("STATUS"),
+                          error=(read_back or {}).get("ERROR"))
 
 
 def to_frame(raw, solving, index=None):

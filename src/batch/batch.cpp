@@ -45,14 +45,12 @@ void ReadCells(const InputTable& table, const InputRow& row, bool solvingThickne
   }
 }
 
-// The message of a row of an output table read back that says it failed:
-// its own ERROR, so that it fails again and is not taken for a case of
-// start-up values (its input cells are empty). Empty for any other row.
+// The message of a row of an output table read back that says it failed
+// (see the other FailedBefore).
 std::string FailedBefore(const InputTable& table, const InputRow& row) {
-  if (!table.statusField || TrimBlanks(row.cells[*table.statusField]) != "failed") return {};
-  const std::string_view error =
-      table.errorField ? TrimBlanks(row.cells[*table.errorField]) : std::string_view{};
-  return error.empty() ? std::string("the row read back is marked failed") : std::string(error);
+  if (!table.statusField) return {};
+  return nbl::FailedBefore(row.cells[*table.statusField],
+                           table.errorField ? row.cells[*table.errorField] : std::string_view{});
 }
 
 // A header's units against the table's: empty when they agree.

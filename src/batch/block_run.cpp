@@ -271,14 +271,28 @@ std::optional<BlockPlan> PlanBlock(const Block& block, long long limit, std::str
     grid *= axis.Count();
   }
 
+  const auto rowsOf = [&block](const std::vector<std::string>& cells) {
+    return cells.empty() || static_cast<long long>(cells.size()) == block.rows;
+  };
+  if (!rowsOf(block.status) || !rowsOf(block.error)) {
+    error = "one STATUS and ERROR cell per row";
+    return std::nullopt;
+  }
+
   // Each row's cells judged: a row with a cell that is no value of its
-  // column is one failed case, whatever the sweeps.
+  // column, or a row read back that failed, is one failed case, whatever
+  // the sweeps.
   BlockPlan plan;
   std::vector<std::string> rowError;
   long long failedRows = 0;
   for (long long row = 0; row < block.rows; ++row) {
     std::string message;
+    if (!block.status.empty()) {
+      message = FailedBefore(block.status[row], block.error.empty() ? std::string_view{}
+                                                                    : block.error[row]);
+    }
     for (const BlockInput& input : block.inputs) {
+      if (!message.empty()) break;
       const InputColumn& column = kInputColumns[input.column];
       if (!ReadsColumn(column, block.solvingThickness)) continue;
       std::optional<double> value;

@@ -65,6 +65,10 @@ struct Block {
   Units units = Units::Imperial;
   bool solvingThickness = false;
   bool scanThickness = false;  // solving: the thickest penetrated plate of the grid (--thickest)
+  // An output table read back: its STATUS and ERROR cells by row (or
+  // empty), so that a row that failed fails again (FailedBefore).
+  std::vector<std::string> status;
+  std::vector<std::string> error;
   // The numbers of the rows (ROW), by row; empty: 0, 1, 2...
   std::span<const long long> rowNumbers;
   long long firstCase = 1;  // CASE of the first case

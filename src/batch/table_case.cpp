@@ -84,6 +84,12 @@ bool ReadCellNumber(const InputColumn& column, double cell, std::optional<double
   return true;
 }
 
+std::string FailedBefore(std::string_view status, std::string_view error) {
+  if (TrimBlanks(status) != "failed") return {};
+  error = TrimBlanks(error);
+  return error.empty() ? std::string("the row read back is marked failed") : std::string(error);
+}
+
 CaseInputs ToCaseInputs(const TableCase& values, Units units) {
   CaseInputs c;
   for (std::size_t i = 0; i < kInputColumns.size(); ++i) {

@@ -38,6 +38,12 @@ bool ReadCellText(const InputColumn& column, std::string_view cell, std::optiona
 bool ReadCellNumber(const InputColumn& column, double cell, std::optional<double>& value,
                     std::string& error);
 
+// The message of a row of an output table read back (its STATUS and ERROR
+// cells) that says it failed: its own ERROR, so that it fails again and is
+// not taken for a case of start-up values (its input cells are empty).
+// Empty for any other row.
+std::string FailedBefore(std::string_view status, std::string_view error);
+
 // The case in the model's units. A metric velocity is taken to the nearest
 // whole ft/s, since the velocity prompts take whole numbers only.
 CaseInputs ToCaseInputs(const TableCase& values, Units units);

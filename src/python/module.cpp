@@ -86,13 +86,15 @@ using Numbers = py::array_t<double, py::array::c_style | py::array::forcecast>;
 using RowNumbers = py::array_t<long long, py::array::c_style | py::array::forcecast>;
 
 // Runs a block. `inputs`: (column name, numbers or list of texts) pairs;
-// `axes`: (column name, "FROM:TO:STEP" text or numbers) pairs. Returns the
+// `axes`: (column name, "FROM:TO:STEP" text or numbers) pairs; `status`,
+// `error`: the STATUS and ERROR cells of a table read back, or None. Returns the
 // number of cases and, by output column, its arrays: (values, empty mask)
 // for numbers and integers, (codes, categories) for categories, (indices,
 // texts) for texts.
 py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
                   const std::string& units, bool solve, bool thickest, const py::object& rowNumbers,
-                  long long firstCase, unsigned jobs) {
+                  long long firstCase, unsigned jobs, const py::object& status,
+                  const py::object& error) {
   nbl::Block block;
   block.rows = rows;
   block.units = ParseUnits(units);
@@ -131,6 +133,8 @@ py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
     }
     block.axes.push_back(std::move(axis));
   }
+  if (!status.is_none()) block.status = status.cast<std::vector<std::string>>();
+  if (!error.is_none()) block.error = error.cast<std::vector<std::string>>();
   RowNumbers numbers;
   if (!rowNumbers.is_none()) {
     numbers = RowNumbers::ensure(rowNumbers);
@@ -138,9 +142,9 @@ py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
     block.rowNumbers = {numbers.data(), static_cast<std::size_t>(numbers.size())};
   }
 
-  std::string error;
-  const std::optional<nbl::BlockPlan> plan = nbl::PlanBlock(block, kMaxCases, error);
-  if (!plan) throw py::value_error(error);
+  std::string refusal;
+  const std::optional<nbl::BlockPlan> plan = nbl::PlanBlock(block, kMaxCases, refusal);
+  if (!plan) throw py::value_error(refusal);
   const py::ssize_t cases = plan->cases;
 
   // The output arrays, allocated here and filled in place.
@@ -230,5 +234,6 @@ PYBIND11_MODULE(_nbl, m) {
   m.def("run_block", &RunBlock, py::arg("rows"), py::arg("inputs"), py::arg("axes"),
         py::arg("units") = "imperial", py::arg("solve") = false,
         py::arg("thickest") = false, py::arg("row_numbers") = py::none(),
-        py::arg("first_case") = 1, py::arg("jobs") = 1);
+        py::arg("first_case") = 1, py::arg("jobs") = 1, py::arg("status") = py::none(),
+        py::arg("error") = py::none());
 }

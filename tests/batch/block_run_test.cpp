@@ -74,10 +74,12 @@ Block TextBlock(const std::string& csv, std::vector<long long>& lines) {
   Block block;
   block.rows = static_cast<long long>(table.Rows());
   for (const std::string& name : table.Names()) {
-    BlockInput input;
-    input.column = *FindInputColumn(name);
-    for (std::size_t r = 0; r < table.Rows(); ++r) input.texts.push_back(table.At(r, name));
-    block.inputs.push_back(std::move(input));
+    std::vector<std::string> cells;
+    for (std::size_t r = 0; r < table.Rows(); ++r) cells.push_back(table.At(r, name));
+    if (name == "STATUS") block.status = cells;
+    if (name == "ERROR") block.error = cells;
+    const std::optional<std::size_t> column = FindInputColumn(name);
+    if (column) block.inputs.push_back({*column, {}, std::move(cells)});
   }
   // The batch program numbers the rows as lines, the header being line 1.
   lines.clear();
@@ -110,6 +112,15 @@ TEST(BlockRun, GivesTheBatchTableOverTheSameSweeps) {
     block.jobs = jobs;
     ExpectSameTable(batch.out, BlockCells(block), false);
   }
+}
+
+TEST(BlockRun, GivesTheBatchTableOfATableReadBack) {
+  // The failed rows of an output table fail again with their messages.
+  const std::string results = RunBatchOn(kInput).out;
+  const BatchRun batch = RunBatchOn(results);
+  std::vector<long long> lines;
+  ExpectSameTable(batch.out, BlockCells(TextBlock(results, lines)), false);
+  EXPECT_NE(batch.out.find("failed"), std::string::npos);
 }
 
 TEST(BlockRun, GivesTheBatchTableWhenSolvingInMetricUnits) {

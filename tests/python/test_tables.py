@@ -80,9 +80,13 @@ def test_scalars_broadcast_and_columns_keep_their_index():
 
 
 def test_a_result_runs_again_to_itself():
-    first = nbl.run_table({"T": [1, 2], "OB": [0, 45], "V": 2000})
+    # A failed row (its inputs empty) fails again, not as a start-up case.
+    first = nbl.run_table({"T": [1, 2, -1], "OB": [0, 45, 0], "V": 2000})
     again = nbl.run_table(first)
     pd.testing.assert_frame_equal(first, again)
+    swept = nbl.sweep(first, V=[1000, 2000])
+    assert list(swept["STATUS"]) == ["ok", "ok", "ok", "ok", "failed"]
+    assert swept["ERROR"][4] == first["ERROR"][2]
 
 
 def test_dtypes():
