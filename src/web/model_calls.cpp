@@ -1,0 +1,435 @@
+// The one file of the web server that knows the batch program's parts: its
+// columns, units, sweeps, one call per case and its row of results.
+#include "web/model_calls.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "batch/case_run.h"
+#include "batch/float_text.h"
+#include "batch/input_columns.h"
+#include "batch/number_cell.h"
+#include "batch/output_row.h"
+#include "batch/solve.h"
+#include "batch/sweep.h"
+#include "batch/table_case.h"
+#include "batch/units.h"
+#include "entry/derived.h"
+#include "entry/number_prompt.h"
+#include "web/report_text.h"
+
+namespace nbl::web {
+
+namespace {
+
+using json = nlohmann::json;
+using ojson = nlohmann::ordered_json;
+
+// A request that cannot be run, with the status to answer.
+struct Refused {
+  int status;
+  std::string message;
+};
+
+std::string Dump(const ojson& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+Reply ErrorReply(int status, const std::string& message) {
+  return {status, Dump(ojson{{"error", ojson{{"message", message}}}})};
+}
+
+// A number as text that reads back as the same double.
+std::string ExactText(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+// A float cell or figure: whole values as integers, others as the double of
+// their shortest text, as the batch program's JSON writes them.
+ojson FloatJson(float v) {
+  if (!std::isfinite(v)) return nullptr;
+  const bool negativeZero = v == 0.0f && std::signbit(v);
+  if (!negativeZero && std::fabs(v) < 9.0e15f && v == static_cast<float>(static_cast<long long>(v))) {
+    return static_cast<long long>(v);
+  }
+  char text[32];
+  char* end = ShortestFloatText(v, text);
+  *end = '\0';
+  return std::strtod(text, nullptr);
+}
+
+ojson CellJson(const Cell& c) {
+  switch (c.kind) {
+    case Cell::Kind::Empty:
+      return nullptr;
+    case Cell::Kind::Integer:
+      return c.integer;
+    case Cell::Kind::Text:
+      return std::string(c.text);
+    case Cell::Kind::Number:
+      break;
+  }
+  return FloatJson(c.number);
+}
+
+Units ReadUnits(const json& request) {
+  const auto it = request.find("units");
+  if (it == request.end() || it->is_null()) return Units::Imperial;
+  if (it->is_string()) {
+    if (*it == "imperial") return Units::Imperial;
+    if (*it == "metric") return Units::Metric;
+  }
+  throw Refused{400, "\"units\" must be \"imperial\" or \"metric\""};
+}
+
+std::string_view UnitsWord(Units u) { return u == Units::Metric ? "metric" : "imperial"; }
+
+// One value of a case, as the batch program reads a cell.
+std::optional<double> ReadValue(const InputColumn& column, const json& v) {
+  const std::string name(column.name);
+  if (v.is_null()) return std::nullopt;
+  if (column.flag != nullptr) {
+    if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+    if (v.is_number() && (v.get<double>() == 0 || v.get<double>() == 1)) return v.get<double>();
+    if (v.is_string()) {
+      const std::string text = v.get<std::string>();
+      if (TrimBlanks(text).empty()) return std::nullopt;
+      if (const std::optional<bool> yes = ParseYesNoText(TrimBlanks(text))) return *yes ? 1.0 : 0.0;
+    }
+    throw Refused{400, "column " + name + ", value " + v.dump(-1, ' ', false, json::error_handler_t::replace) +
+                           ": not a yes/no answer (true or false, 1 or Y for yes, 0 or N for no)"};
+  }
+  if (v.is_number()) {
+    const double d = v.get<double>();
+    if (std::isfinite(d)) return d;
+  } else if (v.is_string()) {
+    const std::string text = v.get<std::string>();
+    if (TrimBlanks(text).empty()) return std::nullopt;
+    if (const std::optional<double> d = ParseNumberText(text)) return d;
+  }
+  throw Refused{400, "column " + name + ", value " + v.dump(-1, ' ', false, json::error_handler_t::replace) +
+                         ": not a number"};
+}
+
+TableCase ReadCase(const json& request) {
+  TableCase values;
+  const auto it = request.find("case");
+  if (it == request.end() || it->is_null()) return values;
+  if (!it->is_object()) throw Refused{400, "\"case\" must be an object of input columns"};
+  for (const auto& [key, value] : it->items()) {
+    const std::optional<std::size_t> index = FindInputColumn(key);
+    if (!index) throw Refused{400, "\"case\": no input column named '" + key + "'"};
+    values[*index] = ReadValue(kInputColumns[*index], value);
+  }
+  return values;
+}
+
+void CheckRequest(const json& request, std::initializer_list<std::string_view> keys) {
+  if (!request.is_object()) throw Refused{400, "the request must be a JSON object"};
+  for (const auto& item : request.items()) {
+    bool known = false;
+    for (std::string_view k : keys) known = known || item.key() == k;
+    if (!known) throw Refused{400, "unknown request field \"" + item.key() + "\""};
+  }
+}
+
+ojson RowJson(const std::vector<std::string_view>& names, const std::vector<Cell>& cells,
+              const std::vector<std::size_t>& chosen) {
+  ojson row = ojson::object();
+  for (std::size_t i : chosen) row[std::string(names[i])] = CellJson(cells[i]);
+  return row;
+}
+
+std::vector<std::size_t> AllColumns(std::size_t n) {
+  std::vector<std::size_t> all(n);
+  for (std::size_t i = 0; i < n; ++i) all[i] = i;
+  return all;
+}
+
+// The used values of a run's inputs, to tell whether an answer changed
+// anything; the refused column when it failed.
+std::vector<float> UsedValues(const CaseResult& r) {
+  std::vector<float> used;
+  if (r.error) {
+    used.push_back(-1.0f - static_cast<float>(*FindInputColumn(r.error->column)));
+    return used;
+  }
+  for (const InputColumn& col : kInputColumns) {
+    used.push_back(col.used != nullptr ? r.in.*col.used : (r.NOTCHED ? 1.0f : 0.0f));
+  }
+  return used;
+}
+
+// The columns the dialog asks for in this case, found by the model's own
+// order of asking: a numeric prompt is reached when an entry no prompt takes
+// (one beyond single precision) is refused there; a yes/no question is asked
+// when its answer changes the entries as used.
+ojson AskedColumns(const CaseInputs& c) {
+  constexpr double kRefusedEverywhere = 1.0e300;
+  ojson asked = ojson::array();
+  for (const InputColumn& col : kInputColumns) {
+    CaseInputs probe = c;
+    bool reached = false;
+    if (col.number != nullptr) {
+      probe.*col.number = kRefusedEverywhere;
+      const CaseResult r = RunCase(probe);
+      reached = r.error && r.error->column == col.name;
+    } else {
+      probe.*col.flag = false;
+      const std::vector<float> no = UsedValues(RunCase(probe));
+      probe.*col.flag = true;
+      reached = no != UsedValues(RunCase(probe));
+    }
+    if (reached) asked.push_back(std::string(col.name));
+  }
+  return asked;
+}
+
+ojson ErrorJson(const EntryError& e, const TableCase& values, const CaseResult& r, Units u) {
+  const std::optional<std::size_t> index = FindInputColumn(e.column);
+  ojson value = nullptr;
+  if (!e.missing) value = values[*index] ? *values[*index] : e.entry;
+  return ojson{{"column", std::string(e.column)},
+               {"missing", e.missing},
+               {"value", value},
+               {"legal", e.legal},
+               {"message", RefusalText(e, values, r, u)}};
+}
+
+// One sweep as the batch program's --sweep text.
+std::string SweepDefinition(const json& s) {
+  if (s.is_string()) return s.get<std::string>();
+  if (!s.is_object()) throw Refused{400, "a sweep is \"NAME=FROM:TO:STEP\" or {\"column\", \"from\", \"to\", \"step\"}"};
+  const auto part = [&s](const char* key) -> std::string {
+    const auto it = s.find(key);
+    if (it != s.end() && it->is_number()) return ExactText(it->get<double>());
+    if (it != s.end() && it->is_string()) return it->get<std::string>();
+    throw Refused{400, std::string("a sweep needs \"") + key + "\" (a number)"};
+  };
+  const auto column = s.find("column");
+  if (column == s.end() || !column->is_string()) throw Refused{400, "a sweep needs \"column\" (a name)"};
+  const std::string from = part("from");
+  const std::string to = part("to");
+  const std::string step = part("step");
+  return column->get<std::string>() + "=" + from + ":" + to + ":" + step;
+}
+
+std::vector<Sweep> ReadSweeps(const json& request, bool solving) {
+  std::vector<Sweep> sweeps;
+  const auto it = request.find("sweeps");
+  if (it == request.end() || it->is_null()) return sweeps;
+  if (!it->is_array()) throw Refused{400, "\"sweeps\" must be an array"};
+  for (const json& s : *it) {
+    const std::string definition = SweepDefinition(s);
+    std::string error;
+    const std::optional<Sweep> sweep = ParseSweep(definition, error);
+    if (!sweep) {
+      if (error.rfind("--", 0) == 0) error.erase(0, 2);
+      throw Refused{400, error};
+    }
+    for (const Sweep& other : sweeps) {
+      if (other.column == sweep->column) throw Refused{400, "sweep " + definition + ": that column is swept twice"};
+    }
+    if (solving && kInputColumns[sweep->column].prompt == &kThicknessPrompt) {
+      throw Refused{400, "sweep " + definition + ": the thickness is what \"solve\" finds"};
+    }
+    sweeps.push_back(*sweep);
+  }
+  return sweeps;
+}
+
+bool ReadSolve(const json& request) {
+  const auto it = request.find("solve");
+  if (it == request.end() || it->is_null()) return false;
+  if (it->is_string() && FindInputColumn(it->get<std::string>()) == FindInputColumn("T")) return true;
+  throw Refused{400, "\"solve\" can only be \"T\" (the thickest plate penetrated)"};
+}
+
+std::vector<std::size_t> ReadChosenColumns(const json& request, const std::vector<std::string_view>& names) {
+  const auto it = request.find("columns");
+  if (it == request.end() || it->is_null()) return AllColumns(names.size());
+  if (!it->is_array()) throw Refused{400, "\"columns\" must be an array of output column names"};
+  std::vector<std::size_t> chosen;
+  for (const json& name : *it) {
+    std::optional<std::size_t> found;
+    if (name.is_string()) {
+      const std::string text = name.get<std::string>();
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].size() != text.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+          same = same && std::toupper(static_cast<unsigned char>(text[k])) == names[i][k];
+        }
+        if (same) found = i;
+      }
+    }
+    if (!found) throw Refused{400, "\"columns\": no output column " + Dump(ojson(name))};
+    chosen.push_back(*found);
+  }
+  return chosen;
+}
+
+std::string_view QuantityWord(Quantity q) {
+  switch (q) {
+    case Quantity::Length:
+      return "length";
+    case Quantity::Weight:
+      return "weight";
+    case Quantity::Velocity:
+      return "velocity";
+    case Quantity::EnergyDensity:
+      return "energy density";
+    case Quantity::None:
+      break;
+  }
+  return "none";
+}
+
+ojson UnitJson(Quantity q) {
+  return ojson{{"imperial", std::string(UnitName(Units::Imperial, q))},
+               {"metric", std::string(UnitName(Units::Metric, q))},
+               {"metricPerModel", MetricPerModel(q)}};
+}
+
+ojson BoundJson(float v) { return std::isfinite(v) ? FloatJson(v) : ojson(nullptr); }
+
+std::string BuildColumnsReply() {
+  ojson inputs = ojson::array();
+  for (const InputColumn& col : kInputColumns) {
+    const float start = StartUpValue(col);
+    ojson entry{{"name", std::string(col.name)},
+                {"kind", col.flag != nullptr ? "yesno" : "number"},
+                {"meaning", std::string(col.meaning)},
+                {"quantity", std::string(QuantityWord(col.quantity))},
+                {"unit", UnitJson(col.quantity)},
+                {"start", ojson{{"imperial", FloatJson(start)},
+                                {"metric", FloatJson(FromModel(Units::Metric, col.quantity, start))}}}};
+    if (col.prompt != nullptr) {
+      entry["prompt"] = std::string(col.prompt->text);
+      entry["legal"] = DescribeLegalEntries(*col.prompt);
+      const Bounds& b = col.prompt->legal;
+      entry["bounds"] = ojson{{"low", BoundJson(b.low)},
+                              {"lowIncluded", b.lowIncluded},
+                              {"high", BoundJson(b.high)},
+                              {"highIncluded", b.highIncluded}};
+    } else {
+      entry["legal"] = "yes or no";
+    }
+    inputs.push_back(std::move(entry));
+  }
+  ojson outputs = ojson::array();
+  for (const OutputColumnHelp& col : OutputColumnsHelp(true)) {
+    outputs.push_back(ojson{{"name", std::string(col.name)},
+                            {"quantity", std::string(QuantityWord(col.quantity))},
+                            {"unit", UnitJson(col.quantity)},
+                            {"meaning", std::string(col.meaning)}});
+  }
+  return Dump(ojson{{"inputs", inputs},
+                    {"outputs", outputs},
+                    {"maxTableCases", kMaxTableCases}});
+}
+
+Reply RunOne(const json& request) {
+  CheckRequest(request, {"units", "case"});
+  const Units units = ReadUnits(request);
+  const TableCase values = ReadCase(request);
+  const CaseInputs c = ToCaseInputs(values, units);
+  const CaseResult r = RunCase(c);
+  if (r.error) {
+    return {400, Dump(ojson{{"error", ErrorJson(*r.error, values, r, units)}})};
+  }
+  std::vector<Cell> cells;
+  FillRow({1, 1, &r, {}, SolveKind::NotSolved}, units, false, cells);
+  const std::vector<std::string_view> names = OutputColumnNames(false);
+  const ojson reply{
+      {"units", std::string(UnitsWord(units))},
+      {"row", RowJson(names, cells, AllColumns(names.size()))},
+      {"report", ReportText(r.in, r.res)},
+      {"asked", AskedColumns(c)},
+      {"thickness",
+       ojson{{"min", FloatJson(FromModel(units, Quantity::Length, MinPlateThickness(r.in.D)))},
+             {"max", FloatJson(FromModel(units, Quantity::Length, MaxPlateThickness(r.in.D)))}}}};
+  return {200, Dump(reply)};
+}
+
+Reply Table(const json& request, std::chrono::steady_clock::time_point deadline) {
+  CheckRequest(request, {"units", "case", "sweeps", "solve", "columns"});
+  const Units units = ReadUnits(request);
+  const bool solving = ReadSolve(request);
+  TableCase values = ReadCase(request);
+  const std::vector<Sweep> sweeps = ReadSweeps(request, solving);
+  const std::vector<std::string_view> names = OutputColumnNames(solving);
+  const std::vector<std::size_t> chosen = ReadChosenColumns(request, names);
+  const std::optional<long long> count = GridSize(sweeps, kMaxTableCases);
+  if (!count) {
+    throw Refused{413, "more than " + std::to_string(kMaxTableCases) + " cases in one table"};
+  }
+  if (solving) values[*FindInputColumn("T")] = std::nullopt;  // the thickness is not read
+
+  ojson head = ojson::array();
+  for (std::size_t i : chosen) head.push_back(std::string(names[i]));
+  std::string body = "{\"units\":\"" + std::string(UnitsWord(units)) + "\",\"columns\":" + Dump(head) +
+                     ",\"count\":" + std::to_string(*count) + ",\"rows\":[";
+  std::vector<long long> index(sweeps.size(), 0);
+  std::vector<Cell> cells;
+  for (long long k = 0; k < *count; ++k) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw Refused{503, "the table took too long and was cut off after " + std::to_string(k) +
+                             " of " + std::to_string(*count) + " cases"};
+    }
+    TableCase point = values;
+    for (std::size_t s = 0; s < sweeps.size(); ++s) point[sweeps[s].column] = sweeps[s].Value(index[s]);
+    const CaseInputs c = ToCaseInputs(point, units);
+    CaseResult result;
+    SolveKind kind = SolveKind::NotSolved;
+    if (solving) {
+      SolvedCase solved = SolveThickness(c);
+      kind = solved.kind;
+      result = std::move(solved.result);
+    } else {
+      result = RunCase(c);
+    }
+    std::string message;
+    if (result.error) message = RefusalText(*result.error, point, result, units);
+    FillRow({k + 1, 1, result.error ? nullptr : &result, message, kind}, units, solving, cells);
+    if (k > 0) body += ',';
+    body += Dump(RowJson(names, cells, chosen));
+    // The next grid point, the last sweep varying fastest.
+    for (std::size_t s = sweeps.size(); s-- > 0;) {
+      if (++index[s] < sweeps[s].count) break;
+      index[s] = 0;
+    }
+  }
+  body += "]}";
+  return {200, std::move(body)};
+}
+
+template <class Run>
+Reply Guarded(Run run) {
+  try {
+    return run();
+  } catch (const Refused& r) {
+    return ErrorReply(r.status, r.message);
+  } catch (const json::exception& e) {
+    return ErrorReply(400, std::string("the request does not fit: ") + e.what());
+  }
+}
+
+}  // namespace
+
+Reply ColumnsReply() {
+  static const std::string body = BuildColumnsReply();
+  return {200, body};
+}
+
+Reply RunOneCase(const json& request) {
+  return Guarded([&] { return RunOne(request); });
+}
+
+Reply RunTable(const json& request, std::chrono::steady_clock::time_point deadline) {
+  return Guarded([&] { return Table(request, deadline); });
+}
+
+}  // namespace nbl::web

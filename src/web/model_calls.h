@@ -1,0 +1,52 @@
+// The web server's calls of the model, in JSON: the input columns, one case,
+// a table of cases. Every judgement, range, figure and text comes from the
+// batch program's table of columns and its one call per case (RunCase), and
+// the report is the report printer's own text; only the JSON shapes are the
+// server's.
+//
+// A case is an object of input columns (the batch program's names, any
+// case): a number, a numeric text, null or "" (ENTER: the start-up value),
+// and for a yes/no column also true/false or "Y"/"N"/1/0. The request's
+// "units" is "imperial" (the default: inches, pounds, ft/s) or "metric" (mm,
+// kg, m/s), for the case and for every figure of the reply.
+#pragma once
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace nbl::web {
+
+// An HTTP status and a JSON body.
+struct Reply {
+  int status = 200;
+  std::string body;
+};
+
+// The most cases one table request may have.
+inline constexpr long long kMaxTableCases = 100000;
+
+// GET /api/columns: every input column with its kind (number or yesno),
+// meaning, prompt, unit in both systems, legal entries in words, the bounds
+// of its prompt (model units) and its start-up value in both systems; the
+// output columns with unit and meaning; the limits of a table request.
+Reply ColumnsReply();
+
+// POST /api/run: {"units": ..., "case": {...}}. 200 with the batch program's
+// row of the case ("row", keyed by column), the report as the console prints
+// it ("report"), the columns the dialog asks in this case ("asked"), and the
+// thickness limits with the diameter used ("thickness"); 400 with "error"
+// naming the column, the value and its legal entries when an entry is
+// refused, or saying what is wrong with the request.
+Reply RunOneCase(const nlohmann::json& request);
+
+// POST /api/table: {"units": ..., "case": {...}, "sweeps": [...],
+// "solve": "T", "columns": [...]}. Each sweep is "NAME=FROM:TO:STEP" or
+// {"column", "from", "to", "step"}, as the batch program's --sweep; "solve"
+// as its --solve; "columns" chooses the output columns (all by default). 200
+// with "columns" and "rows" (one per case, a refused case as a failed row
+// with its message), 400 for a bad request, 413 beyond kMaxTableCases cases,
+// 503 when the table is not done by `deadline`.
+Reply RunTable(const nlohmann::json& request, std::chrono::steady_clock::time_point deadline);
+
+}  // namespace nbl::web

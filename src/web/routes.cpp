@@ -1,0 +1,115 @@
+#include "web/routes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "web/model_calls.h"
+#include "web/page_files.h"
+
+namespace nbl::web {
+
+namespace {
+
+Response Json(const Reply& reply) { return {reply.status, "application/json", reply.body, {}}; }
+
+Response Error(int status, std::string_view message) {
+  return {status, "application/json", ErrorBody(message), {}};
+}
+
+struct PathRoute {
+  std::string_view path;
+  std::string_view method;  // the one method the path takes
+};
+
+constexpr PathRoute kRoutes[] = {
+    {"/", "GET"},           {"/app.js", "GET"},     {"/app.css", "GET"},
+    {"/api/columns", "GET"}, {"/api/run", "POST"},  {"/api/table", "POST"},
+};
+
+Response Page(std::string_view path) {
+  if (path == "/app.js") return {200, "text/javascript; charset=utf-8", std::string(kAppJs), {}};
+  if (path == "/app.css") return {200, "text/css; charset=utf-8", std::string(kAppCss), {}};
+  return {200, "text/html; charset=utf-8", std::string(kIndexHtml), {}};
+}
+
+Response Api(const Request& r) {
+  if (r.path == "/api/columns") return Json(ColumnsReply());
+  nlohmann::json body;
+  try {
+    body = nlohmann::json::parse(r.body);
+  } catch (const nlohmann::json::exception& e) {
+    return Error(400, std::string("malformed JSON: ") + e.what());
+  }
+  if (r.path == "/api/run") return Json(RunOneCase(body));
+  return Json(RunTable(body, r.deadline));
+}
+
+}  // namespace
+
+Response Route(const Request& r) {
+  if (r.method != "GET" && r.method != "POST") {
+    Response res = Error(405, "only GET and POST are taken");
+    res.headers.emplace_back("Allow", "GET, POST");
+    return res;
+  }
+  for (const auto& route : kRoutes) {
+    if (route.path != r.path) continue;
+    if (route.method != r.method) {
+      Response res = Error(405, std::string(r.path) + " takes " + std::string(route.method) + " only");
+      res.headers.emplace_back("Allow", std::string(route.method));
+      return res;
+    }
+    return r.path.rfind("/api/", 0) == 0 ? Api(r) : Page(r.path);
+  }
+  return Error(404, "no such page or API: " + std::string(r.path));
+}
+
+const std::vector<std::pair<std::string, std::string>>& SecurityHeaders() {
+  static const std::vector<std::pair<std::string, std::string>> headers = {
+      {"Content-Security-Policy",
+       "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
+       "connect-src 'self'; base-uri 'none'; form-action 'self'; frame-ancestors 'none'"},
+      {"X-Content-Type-Options", "nosniff"},
+      {"X-Frame-Options", "DENY"},
+      {"Referrer-Policy", "no-referrer"},
+      {"Cache-Control", "no-store"},
+      {"Cross-Origin-Resource-Policy", "same-origin"},
+  };
+  return headers;
+}
+
+std::string ErrorBody(std::string_view message) {
+  return nlohmann::json{{"error", {{"message", message}}}}.dump(-1, ' ', false,
+                                                                nlohmann::json::error_handler_t::replace);
+}
+
+bool LoopbackHost(std::string_view host) {
+  std::string_view name = host;
+  if (!name.empty() && name.front() == '[') {
+    const std::size_t close = name.find(']');
+    if (close == std::string_view::npos) return false;
+    const std::string_view rest = name.substr(close + 1);
+    if (!rest.empty() && rest.front() != ':') return false;
+    return name.substr(0, close + 1) == "[::1]";
+  }
+  const std::size_t colon = name.find(':');
+  if (colon != std::string_view::npos) name = name.substr(0, colon);
+  if (name == "localhost") return true;
+  // 127.a.b.c, each part a decimal number.
+  if (name.rfind("127.", 0) != 0) return false;
+  int dots = 0;
+  bool digit = false;
+  for (char ch : name) {
+    if (ch == '.') {
+      if (!digit && dots > 0) return false;
+      ++dots;
+      digit = false;
+    } else if (ch >= '0' && ch <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return dots == 3 && digit;
+}
+
+}  // namespace nbl::web
