@@ -1,0 +1,155 @@
+"""The JSON API over the loopback address: the same figures as nbl-batch for
+a table of cases, every refusal with its status, the headers of every answer."""
+
+import json
+import socket
+import subprocess
+import time
+
+import pytest
+
+from nbl_web_server import WebServer, program
+
+# Cases by input column, as the batch program's agreement cases: the start-up
+# shot, the base-first and nose-first regions, windscreens, hoods, every kind
+# of cap, an outside NBL, a true NBL above the largest velocity.
+CASES = [
+    {},
+    {"T": 1, "OB": 30, "V": 2000},
+    {"T": 0.3, "OB": 70, "V": 855},
+    {"T": 1.5, "OB": 60, "V": 3000},
+    {"D": 6, "WT": 105, "T": 5.5, "QUAL": 1.1, "PE": 20, "OB": 47.5, "V": 2100},
+    {"D": 0.5, "WT": 0.123456, "T": 0.4, "OB": 20, "V": 2800},
+    {"T": 1, "OB": 40, "WSPCT": 5, "WSMULT": 1.2, "V": 2500},
+    {"T": 0.2415, "HOODPCT": 5.2, "V": 1500},
+    {"OB": 50, "CAPPCT": 20, "CAPNUM": 1, "EDGEON": "Y", "V": 1500},
+    {"T": 1, "OB": 57.5, "CAPPCT": 20, "CAPNUM": 1, "INTACTON": "Y", "INTMULT": 1.5},
+    {"T": 0.6, "OB": 62, "WSPCT": 3, "CAPPCT": 13.9, "CAPNUM": 2, "NOTCHED": "Y", "TDECAP": 0.25,
+     "TSHAT0": 0, "INTACTON": "Y", "EDGEON": "Y", "EDGEDROP": -20, "EDGETMULT": 2, "V": 2600},
+    {"T": 2, "OB": 35, "CAPPCT": 10, "CAPNUM": 2, "SOFTCAP": "Y", "SHATMULT": 1.3, "TSHAT0": 0,
+     "V": 1900},
+    {"OB": 60, "USERNBL": 1000, "V": 1500},
+    {"T": 18, "V": 3500},
+]
+
+METRIC_CASES = [
+    {"D": 152.4, "WT": 47.6, "T": 127, "OB": 30, "CAPPCT": 20, "CAPNUM": 1, "V": 610},
+    {"T": 25, "OB": 45, "V": 700},
+]
+
+
+def csv_of(case):
+    """One CSV case; the empty text for the start-up case."""
+    if not case:
+        return ""
+    names = list(case)
+    values = [str(case[n]) for n in case]
+    return ",".join(names) + "\n" + ",".join(values) + "\n"
+
+
+def batch(csv, *options):
+    run = subprocess.run([program("NBL_BATCH"), "--format", "json", *options], input=csv,
+                         capture_output=True, text=True, timeout=60)
+    assert run.returncode in (0, 1), run.stderr
+    return json.loads(run.stdout)
+
+
+def same_figures(mine, theirs):
+    """Every column of the batch row, figure by figure (ROW aside: the API's
+    case is row 1, the batch program's the first line after the header)."""
+    assert set(mine) == set(theirs)
+    for name, value in theirs.items():
+        if name != "ROW":
+            assert mine[name] == value, name
+
+
+@pytest.mark.parametrize("units,case", [("imperial", c) for c in CASES] +
+                                       [("metric", c) for c in METRIC_CASES])
+def test_one_case_gives_the_batch_programs_figures(server, units, case):
+    r = server.post("/api/run", {"units": units, "case": case})
+    assert r.status_code == 200, r.text
+    reply = r.json()
+    expected = batch(csv_of(case), "--units", units)[0]
+    same_figures(reply["row"], expected)
+    assert reply["report"].startswith("BEGIN OUTPUTS:\n")
+
+
+def test_a_table_gives_the_batch_programs_rows(server):
+    sweeps = ["T=0.5:6.5:1.5", "OB=0:80:20", "V=1000:3000:1000"]
+    case = {"D": 6, "WT": 105, "CAPPCT": 20, "CAPNUM": 1, "EDGEON": "Y"}
+    r = server.post("/api/table", {"case": case, "sweeps": sweeps})
+    assert r.status_code == 200, r.text
+    rows = r.json()["rows"]
+    options = [o for s in sweeps for o in ("--sweep", s)]
+    expected = batch(csv_of(case), *options)
+    assert len(rows) == len(expected) == 5 * 5 * 3
+    for mine, theirs in zip(rows, expected):
+        same_figures(mine, theirs)
+
+
+def test_every_answer_carries_the_security_headers_and_no_cookie(server):
+    answers = [server.get("/"), server.get("/app.js"), server.get("/api/columns"),
+               server.get("/nothing"), server.post("/api/run", {"case": {"OB": 99}}),
+               server.session.put(server.url + "/api/run", timeout=30)]
+    for r in answers:
+        csp = r.headers["Content-Security-Policy"]
+        assert "default-src 'none'" in csp and "script-src 'self'" in csp
+        assert "frame-ancestors 'none'" in csp
+        assert r.headers["X-Content-Type-Options"] == "nosniff"
+        assert "Set-Cookie" not in r.headers
+    assert answers[0].headers["Content-Type"] == "text/html; charset=utf-8"
+
+
+def error_of(r, status):
+    assert r.status_code == status, r.text
+    assert r.headers["Content-Type"] == "application/json"
+    return r.json()["error"]
+
+
+def test_refusals_and_their_statuses(server):
+    e = error_of(server.post("/api/run", {"case": {"OB": 85}}), 400)
+    assert e["column"] == "OB" and e["value"] == 85
+    assert e["legal"] == "from 0 to 80, judged on the entry"
+    e = error_of(server.post("/api/run", data="{\"case\": [", headers={"Content-Type": "application/json"}), 400)
+    assert e["message"].startswith("malformed JSON")
+    error_of(server.post("/api/run", {"case": {"NOPE": 1}}), 400)
+    error_of(server.get("/api/nothing"), 404)
+    error_of(server.get("/api/run"), 405)
+    r = server.session.delete(server.url + "/", timeout=30)
+    error_of(r, 405)
+    assert r.headers["Allow"] == "GET, POST"
+    e = error_of(server.post("/api/table", {"sweeps": ["T=1:2:0.001", "OB=0:99:1"]}), 413)
+    assert "100000" in e["message"]
+    # A body over 1 MB is refused before it is read whole; one just under is read.
+    big = json.dumps({"case": {"D": 3}, "pad": "x" * (1 << 20)})
+    error_of(server.post("/api/run", data=big, headers={"Content-Type": "application/json"}), 413)
+    under = json.dumps({"case": {"D": 3}}) + " " * ((1 << 20) - 100)
+    assert server.post("/api/run", data=under, headers={"Content-Type": "application/json"}).status_code == 200
+    # A name that is not the loopback address's (a rebound DNS name).
+    error_of(server.get("/", headers={"Host": "calculator.example"}), 403)
+
+
+def test_a_deeply_nested_body_is_refused_not_crashed(server):
+    body = "[" * 400000 + "]" * 400000
+    e = error_of(server.post("/api/run", data=body, headers={"Content-Type": "application/json"}), 400)
+    assert "JSON object" in e["message"]
+    assert server.get("/api/columns").status_code == 200
+
+
+def test_slow_tables_and_slow_clients_are_cut_off():
+    s = WebServer("--time-limit", "1")
+    try:
+        r = s.post("/api/table", {"solve": "T", "sweeps": ["V=1:3500:1", "OB=0:20:1"]})
+        e = error_of(r, 503)
+        assert "cut off" in e["message"]
+        # A client that never finishes its request is dropped.
+        with socket.create_connection(("127.0.0.1", s.port), timeout=10) as c:
+            c.sendall(b"POST /api/run HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+            start = time.monotonic()
+            data = c.recv(4096)
+            assert time.monotonic() - start < 8
+            assert data == b"" or data.startswith(b"HTTP/1.1 4"), data
+        assert s.get("/api/columns").status_code == 200
+    finally:
+        status, err = s.stop()
+    assert status == 0, err
