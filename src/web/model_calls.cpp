@@ -148,28 +148,29 @@ std::vector<std::size_t> AllColumns(std::size_t n) {
   return all;
 }
 
-// The used values of a run's inputs, to tell whether an answer changed
-// anything; the refused column when it failed.
+// The entries of a run as used (as far as it got), and the refused column
+// when it failed: whether an answer changed anything.
 std::vector<float> UsedValues(const CaseResult& r) {
   std::vector<float> used;
-  if (r.error) {
-    used.push_back(-1.0f - static_cast<float>(*FindInputColumn(r.error->column)));
-    return used;
-  }
   for (const InputColumn& col : kInputColumns) {
     used.push_back(col.used != nullptr ? r.in.*col.used : (r.NOTCHED ? 1.0f : 0.0f));
   }
+  used.push_back(r.error ? static_cast<float>(*FindInputColumn(r.error->column)) : -1.0f);
   return used;
 }
 
 // The columns the dialog asks for in this case, found by the model's own
 // order of asking: a numeric prompt is reached when an entry no prompt takes
 // (one beyond single precision) is refused there; a yes/no question is asked
-// when its answer changes the entries as used.
+// when its answer changes the entries as used. In a case refused at some
+// entry, what comes after that entry is not known: none of it is listed.
 ojson AskedColumns(const CaseInputs& c) {
   constexpr double kRefusedEverywhere = 1.0e300;
+  const CaseResult own = RunCase(c);
+  const std::size_t last = own.error ? *FindInputColumn(own.error->column) : kInputColumns.size() - 1;
   ojson asked = ojson::array();
-  for (const InputColumn& col : kInputColumns) {
+  for (std::size_t i = 0; i <= last; ++i) {
+    const InputColumn& col = kInputColumns[i];
     CaseInputs probe = c;
     bool reached = false;
     if (col.number != nullptr) {
@@ -338,7 +339,10 @@ Reply RunOne(const json& request) {
   const CaseInputs c = ToCaseInputs(values, units);
   const CaseResult r = RunCase(c);
   if (r.error) {
-    return {400, Dump(ojson{{"error", ErrorJson(*r.error, values, r, units)}})};
+    // The questions up to the refused entry are known, for the form.
+    return {400, Dump(ojson{{"error", ErrorJson(*r.error, values, r, units)},
+                            {"asked", AskedColumns(c)},
+                            {"askedThrough", std::string(r.error->column)}})};
   }
   std::vector<Cell> cells;
   FillRow({1, 1, &r, {}, SolveKind::NotSolved}, units, false, cells);

@@ -37,7 +37,8 @@ Reply ColumnsReply();
 // it ("report"), the columns the dialog asks in this case ("asked"), and the
 // thickness limits with the diameter used ("thickness"); 400 with "error"
 // naming the column, the value and its legal entries when an entry is
-// refused, or saying what is wrong with the request.
+// refused (with "asked" known up to that column, "askedThrough"), or saying
+// what is wrong with the request.
 Reply RunOneCase(const nlohmann::json& request);
 
 // POST /api/table: {"units": ..., "case": {...}, "sweeps": [...],

@@ -165,6 +165,17 @@ TEST(Run, RefusedEntriesNameColumnValueAndLegalEntries) {
   }
 }
 
+// In a refused case the questions are known up to the refused entry.
+TEST(Run, AskedColumnsOfARefusedCaseStopAtTheRefusedEntry) {
+  const json reply = PostJson("/api/run", {{"case", {{"CAPPCT", 10}, {"SOFTCAP", true}}}}, 400);
+  EXPECT_EQ(reply["askedThrough"], "CAPNUM");
+  EXPECT_EQ(reply["asked"], json({"D", "WT", "T", "QUAL", "PE", "OB", "WSPCT", "HOODPCT", "CAPPCT", "CAPNUM"}));
+  const json later = PostJson("/api/run", {{"case", {{"CAPPCT", 10}, {"CAPNUM", 2}, {"TDECAP", 9}}}}, 400);
+  EXPECT_EQ(later["askedThrough"], "TDECAP");
+  EXPECT_EQ(later["asked"], json({"D", "WT", "T", "QUAL", "PE", "OB", "WSPCT", "HOODPCT", "CAPPCT", "CAPNUM",
+                                  "SOFTCAP", "NOTCHED", "TDECAP"}));
+}
+
 TEST(Requests, MalformedOrWrongRequestsAreRefusedWithAReason) {
   struct Case {
     std::string path;
