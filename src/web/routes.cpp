@@ -9,10 +9,10 @@ namespace nbl::web {
 
 namespace {
 
-Response Json(const Reply& reply) { return {reply.status, "application/json", reply.body, {}}; }
+Response Json(const Reply& reply) { return {reply.status, kJsonType, reply.body, {}}; }
 
 Response Error(int status, std::string_view message) {
-  return {status, "application/json", ErrorBody(message), {}};
+  return {status, kJsonType, ErrorBody(message), {}};
 }
 
 struct PathRoute {

@@ -18,9 +18,14 @@ struct Request {
   std::chrono::steady_clock::time_point deadline;  // when a long table is cut off
 };
 
+// JSON answers name their charset; the transport then sends them as they are
+// (it compresses only the bare "application/json"), which costs far less
+// than compressing a few kilobytes each time.
+inline constexpr const char* kJsonType = "application/json; charset=utf-8";
+
 struct Response {
   int status = 200;
-  std::string contentType = "application/json";
+  std::string contentType = kJsonType;
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;  // besides the security headers
 };

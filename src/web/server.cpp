@@ -21,12 +21,12 @@ void Handle(const ServerOptions& options, const httplib::Request& req, httplib::
       std::chrono::duration<double>(options.timeLimit));
   Response out;
   if (IsLoopbackAddress(options.host) && !LoopbackHost(req.get_header_value("Host"))) {
-    out = {403, "application/json", ErrorBody("this server answers only to the loopback address"), {}};
+    out = {403, kJsonType, ErrorBody("this server answers only to the loopback address"), {}};
   } else {
     try {
       out = Route({req.method, req.path, req.body, start + limit});
     } catch (const std::exception& e) {
-      out = {500, "application/json", ErrorBody(std::string("internal error: ") + e.what()), {}};
+      out = {500, kJsonType, ErrorBody(std::string("internal error: ") + e.what()), {}};
     }
   }
   res.status = out.status;
@@ -42,6 +42,8 @@ Server::Server(const ServerOptions& options) : impl_(std::make_unique<Impl>()) {
   const int threads = options.threads > 0 ? options.threads : 1;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http.set_payload_max_length(kMaxBodyBytes);
+  // Answers go out at once, not held back to be merged with a next write.
+  http.set_tcp_nodelay(true);
   const auto seconds = static_cast<time_t>(options.timeLimit < 1 ? 1 : options.timeLimit);
   http.set_read_timeout(seconds, 0);
   http.set_write_timeout(seconds, 0);
@@ -64,7 +66,7 @@ Server::Server(const ServerOptions& options) : impl_(std::make_unique<Impl>()) {
       const char* reason = res.status == 413   ? "the request body is too large: at most 1 MB, as application/json"
                            : res.status == 400 ? "the request cannot be read"
                                                : "the request is refused";
-      res.set_content(ErrorBody(reason), "application/json");
+      res.set_content(ErrorBody(reason), kJsonType);
     }
   });
   // Every answer, routed or not, carries the security headers.

@@ -27,7 +27,7 @@ web::Response Post(std::string_view path, const std::string& body,
 json PostJson(std::string_view path, const json& body, int status = 200) {
   const web::Response r = Post(path, body.dump());
   EXPECT_EQ(r.status, status) << r.body;
-  EXPECT_EQ(r.contentType, "application/json");
+  EXPECT_EQ(r.contentType, web::kJsonType);
   return json::parse(r.body);
 }
 
@@ -281,14 +281,14 @@ TEST(Routes, PagesMethodsAndUnknownPaths) {
       {"GET", "/", 200, "text/html; charset=utf-8", ""},
       {"GET", "/app.js", 200, "text/javascript; charset=utf-8", ""},
       {"GET", "/app.css", 200, "text/css; charset=utf-8", ""},
-      {"GET", "/api/columns", 200, "application/json", ""},
-      {"GET", "/api/run", 405, "application/json", "POST"},
-      {"POST", "/", 405, "application/json", "GET"},
-      {"PUT", "/api/run", 405, "application/json", "GET, POST"},
-      {"DELETE", "/", 405, "application/json", "GET, POST"},
-      {"HEAD", "/", 405, "application/json", "GET, POST"},
-      {"GET", "/index.html", 404, "application/json", ""},
-      {"GET", "/api/run/", 404, "application/json", ""},
+      {"GET", "/api/columns", 200, web::kJsonType, ""},
+      {"GET", "/api/run", 405, web::kJsonType, "POST"},
+      {"POST", "/", 405, web::kJsonType, "GET"},
+      {"PUT", "/api/run", 405, web::kJsonType, "GET, POST"},
+      {"DELETE", "/", 405, web::kJsonType, "GET, POST"},
+      {"HEAD", "/", 405, web::kJsonType, "GET, POST"},
+      {"GET", "/index.html", 404, web::kJsonType, ""},
+      {"GET", "/api/run/", 404, web::kJsonType, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method + " " + c.path);

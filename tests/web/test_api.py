@@ -102,7 +102,7 @@ def test_every_answer_carries_the_security_headers_and_no_cookie(server):
 
 def error_of(r, status):
     assert r.status_code == status, r.text
-    assert r.headers["Content-Type"] == "application/json"
+    assert r.headers["Content-Type"] == "application/json; charset=utf-8"
     return r.json()["error"]
 
 
