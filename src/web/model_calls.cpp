@@ -10,9 +10,7 @@
 #include "batch/case_run.h"
 #include "batch/float_text.h"
 #include "batch/input_columns.h"
-#include "batch/number_cell.h"
 #include "batch/output_row.h"
-#include "batch/solve.h"
 #include "batch/sweep.h"
 #include "batch/table_case.h"
 #include "batch/units.h"
@@ -86,31 +84,30 @@ Units ReadUnits(const json& request) {
 
 std::string_view UnitsWord(Units u) { return u == Units::Metric ? "metric" : "imperial"; }
 
-// One value of a case, as the batch program reads a cell.
+std::string JsonText(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// One value of a case, read as the batch program reads a cell: a text as a
+// CSV cell, a number as a cell of a column of numbers; true and false are
+// the yes/no answers.
 std::optional<double> ReadValue(const InputColumn& column, const json& v) {
-  const std::string name(column.name);
-  if (v.is_null()) return std::nullopt;
-  if (column.flag != nullptr) {
-    if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
-    if (v.is_number() && (v.get<double>() == 0 || v.get<double>() == 1)) return v.get<double>();
-    if (v.is_string()) {
-      const std::string text = v.get<std::string>();
-      if (TrimBlanks(text).empty()) return std::nullopt;
-      if (const std::optional<bool> yes = ParseYesNoText(TrimBlanks(text))) return *yes ? 1.0 : 0.0;
-    }
-    throw Refused{400, "column " + name + ", value " + v.dump(-1, ' ', false, json::error_handler_t::replace) +
-                           ": not a yes/no answer (true or false, 1 or Y for yes, 0 or N for no)"};
-  }
-  if (v.is_number()) {
-    const double d = v.get<double>();
-    if (std::isfinite(d)) return d;
+  std::optional<double> value;
+  std::string error;
+  bool ok = false;
+  if (v.is_null()) {
+    ok = true;
   } else if (v.is_string()) {
-    const std::string text = v.get<std::string>();
-    if (TrimBlanks(text).empty()) return std::nullopt;
-    if (const std::optional<double> d = ParseNumberText(text)) return d;
+    ok = ReadCellText(column, v.get<std::string>(), value, error);
+  } else if (v.is_number()) {
+    ok = ReadCellNumber(column, v.get<double>(), value, error);
+  } else if (v.is_boolean() && column.flag != nullptr) {
+    value = v.get<bool>() ? 1.0 : 0.0;
+    ok = true;
+  } else {
+    error = "column " + std::string(column.name) + ", value " + JsonText(v) +
+            (column.flag != nullptr ? ": not a yes/no answer" : ": not a number");
   }
-  throw Refused{400, "column " + name + ", value " + v.dump(-1, ' ', false, json::error_handler_t::replace) +
-                         ": not a number"};
+  if (!ok) throw Refused{400, error};
+  return value;
 }
 
 TableCase ReadCase(const json& request) {
@@ -378,6 +375,7 @@ Reply Table(const json& request, std::chrono::steady_clock::time_point deadline)
                      ",\"count\":" + std::to_string(*count) + ",\"rows\":[";
   std::vector<long long> index(sweeps.size(), 0);
   std::vector<Cell> cells;
+  TableCaseRun run;
   for (long long k = 0; k < *count; ++k) {
     if (std::chrono::steady_clock::now() > deadline) {
       throw Refused{503, "the table took too long and was cut off after " + std::to_string(k) +
@@ -385,19 +383,9 @@ Reply Table(const json& request, std::chrono::steady_clock::time_point deadline)
     }
     TableCase point = values;
     for (std::size_t s = 0; s < sweeps.size(); ++s) point[sweeps[s].column] = sweeps[s].Value(index[s]);
-    const CaseInputs c = ToCaseInputs(point, units);
-    CaseResult result;
-    SolveKind kind = SolveKind::NotSolved;
-    if (solving) {
-      SolvedCase solved = SolveThickness(c);
-      kind = solved.kind;
-      result = std::move(solved.result);
-    } else {
-      result = RunCase(c);
-    }
-    std::string message;
-    if (result.error) message = RefusalText(*result.error, point, result, units);
-    FillRow({k + 1, 1, result.error ? nullptr : &result, message, kind}, units, solving, cells);
+    RunTableCase(point, units, solving, false, run);
+    FillRow({k + 1, 1, run.error.empty() ? &run.result : nullptr, run.error, run.solve}, units,
+            solving, cells);
     if (k > 0) body += ',';
     body += Dump(RowJson(names, cells, chosen));
     // The next grid point, the last sweep varying fastest.
