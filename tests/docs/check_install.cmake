@@ -1,5 +1,5 @@
 # cmake -Dbuild=BUILDDIR -Dsource=SOURCEDIR -Dstage=DIR -Dsession=INPUT
-#       -Dbatch_input=CSV -Dpython=ON|OFF -P check_install.cmake
+#       -Dbatch_input=CSV -Dpython=ON|OFF -Dweb=1|0 -P check_install.cmake
 # Installs BUILDDIR under DESTDIR=DIR with the prefix /usr/local and checks
 # the installed tree against the list below, both ways: every program,
 # manual page, document and Python module listed is there, and nothing is
@@ -25,6 +25,9 @@ set(expected
     share/man/man1/nbl-batch.1
     share/doc/nbl/model.md
     share/doc/nbl/report.md)
+if(web)
+  list(APPEND expected bin/nbl-web)
+endif()
 if(python)
   # The package: every module of python/nbl in the source tree, and the
   # extension module.
