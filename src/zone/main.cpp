@@ -1,0 +1,187 @@
+// nbl-zone: the immune zone of a ship's belt and deck against a gun's range
+// table, and a shell through plates in sequence, with the NBL model of nbl.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/number_cell.h"
+#include "zone/spaced.h"
+#include "zone/zone.h"
+#include "zone/zone_output.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+constexpr int kExitFailed = 1;
+
+bool ReadAll(const std::string& path, std::string& text) {
+  std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  char block[65536];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, n);
+  const bool ok = !std::ferror(in);
+  if (in != stdin) std::fclose(in);
+  return ok;
+}
+
+int Fail(const std::string& message, int status = kExitUsage) {
+  std::fprintf(stderr, "nbl-zone: %s\n", message.c_str());
+  return status;
+}
+
+// A plate given as T[,QUAL[,PE[,SPACING]]].
+bool ParsePlate(const std::string& text, nbl::SpacedPlate& plate, std::string& error) {
+  std::vector<double> values;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string field = text.substr(start, comma - start);
+    const std::optional<double> v = nbl::ParseNumberText(field);
+    if (!v) {
+      error = "--plate " + text + ": '" + field + "' is not a number";
+      return false;
+    }
+    values.push_back(*v);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (values.size() > 4) {
+    error = "--plate " + text + ": at most T,QUAL,PE,SPACING";
+    return false;
+  }
+  plate.plate.T = values[0];
+  if (values.size() > 1) plate.plate.QUAL = values[1];
+  if (values.size() > 2) plate.plate.PE = values[2];
+  if (values.size() > 3) plate.spacing = values[3];
+  return true;
+}
+
+bool Write(const std::string& text, const std::string& path) {
+  std::FILE* out = path.empty() ? stdout : std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  return (out == stdout ? std::fflush(out) == 0 : std::fclose(out) == 0) && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "nbl-zone: the NBL model of nbl applied to a ship's armour. 'immune' finds, from a gun's "
+      "range table, the ranges at which the shell gets through neither the belt nor the deck; "
+      "'spaced' follows the shell through plates in sequence.",
+      "nbl-zone"};
+  app.get_formatter()->column_width(36);
+  app.require_subcommand(1);
+  app.set_version_flag("--version", "nbl-zone 1.0");
+
+  std::string shellPath, outputPath, format = "text", units = "imperial";
+  const auto common = [&](CLI::App* sub) {
+    sub->add_option("--shell", shellPath,
+                    "CSV of the shell in nbl-batch's input columns, a header and one row: D, WT "
+                    "and the coverings (WSPCT, HOODPCT, CAPPCT, CAPNUM...); not T, QUAL, PE, OB, "
+                    "USERNBL or V")
+        ->required()
+        ->option_text("FILE");
+    sub->add_option("-u,--units", units,
+                    "units of the shell and the plates: imperial (inches, pounds, ft/s; the "
+                    "default) or metric (mm, kg, m/s)")
+        ->check(CLI::IsMember({"imperial", "metric"}))
+        ->option_text("imperial|metric");
+    sub->add_option("-f,--format", format, "output: text (default), csv or json")
+        ->check(CLI::IsMember({"text", "csv", "json"}))
+        ->option_text("text|csv|json");
+    sub->add_option("-o,--output", outputPath, "write to FILE instead of standard output")
+        ->option_text("FILE");
+  };
+
+  CLI::App* immune = app.add_subcommand(
+      "immune", "the immune zone of a belt and a deck over a range table");
+  common(immune);
+  std::string tablePath;
+  nbl::ZoneSetup setup;
+  immune->add_option("RANGE_TABLE", tablePath,
+                     "CSV range table: range_yd or range_m, velocity_fps or velocity_mps, "
+                     "fall_deg; '#' lines are comments")
+      ->required();
+  immune->add_option("--belt", setup.belt.T, "belt thickness (inches or mm)")->required();
+  immune->add_option("--belt-quality", setup.belt.QUAL, "belt quality factor (default 1)");
+  immune->add_option("--belt-elongation", setup.belt.PE, "belt percent elongation (default 25)");
+  immune->add_option("--belt-inclination", setup.beltInclination,
+                     "degrees from the vertical, positive when the top leans outward (default 0)");
+  immune->add_option("--deck", setup.deck.T, "deck thickness (inches or mm)")->required();
+  immune->add_option("--deck-quality", setup.deck.QUAL, "deck quality factor (default 1)");
+  immune->add_option("--deck-elongation", setup.deck.PE, "deck percent elongation (default 25)");
+  immune->add_option("--deck-slope", setup.deckSlope,
+                     "degrees from the horizontal, positive sloping down towards the side the "
+                     "shell comes from (default 0)");
+  immune->add_option("--target-angle", setup.targetAngle,
+                     "angle between the line of fire and the ship's beam, degrees; 0 = broadside "
+                     "(default), 90 = bow-on");
+
+  CLI::App* spaced = app.add_subcommand("spaced", "the shell through plates in sequence");
+  common(spaced);
+  double velocity = 0, obliquity = 0;
+  std::vector<std::string> plateTexts;
+  spaced->add_option("-V,--velocity", velocity, "striking velocity at the first plate (ft/s or m/s)")
+      ->required();
+  spaced->add_option("--obliquity", obliquity, "obliquity at the first plate, degrees (default 0)");
+  spaced->add_option("--plate", plateTexts,
+                     "a plate, in order of striking: thickness, quality (1), elongation (25), and "
+                     "for each plate after the first the spacing angle to the plate before (0: "
+                     "parallel); repeat for each plate")
+      ->required()
+      ->allow_extra_args(false)
+      ->option_text("T[,QUAL[,PE[,SPACING]]]");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? kExitOk : kExitUsage;
+  }
+
+  const nbl::Units u = units == "metric" ? nbl::Units::Metric : nbl::Units::Imperial;
+  const nbl::ZoneFormat f = format == "json"  ? nbl::ZoneFormat::Json
+                            : format == "csv" ? nbl::ZoneFormat::Csv
+                                              : nbl::ZoneFormat::Text;
+  std::string shellText, error;
+  if (!ReadAll(shellPath, shellText)) return Fail("cannot read " + shellPath);
+  nbl::TableCase shell{};
+  if (!nbl::ReadShellTable(shellText, shell, error)) return Fail(shellPath + ": " + error);
+
+  std::string out;
+  if (*immune) {
+    std::string tableText;
+    if (!ReadAll(tablePath, tableText)) return Fail("cannot read " + tablePath);
+    const std::optional<nbl::RangeTable> table = nbl::ReadRangeTable(tableText, error);
+    if (!table) return Fail(tablePath + ": " + error);
+    setup.shell = shell;
+    setup.units = u;
+    const std::optional<nbl::Zone> zone = nbl::ComputeZone(setup, *table, error);
+    if (!zone) return Fail(error);
+    out = nbl::ZoneText(*zone, *table, u, f);
+  } else {
+    std::vector<nbl::SpacedPlate> plates;
+    for (const std::string& text : plateTexts) {
+      nbl::SpacedPlate plate;
+      if (!ParsePlate(text, plate, error)) return Fail(error);
+      if (plates.empty() && plate.spacing != 0) {
+        return Fail("--plate " + text +
+                    ": the first plate takes no spacing angle (its obliquity is --obliquity)");
+      }
+      plates.push_back(plate);
+    }
+    const std::optional<std::vector<nbl::SpacedLine>> lines =
+        nbl::RunSpacedPlates(shell, u, velocity, obliquity, plates, error);
+    if (!lines) return Fail(error);
+    out = nbl::SpacedText(*lines, plates, u, f);
+  }
+  if (!Write(out, outputPath)) {
+    return Fail("cannot write " + (outputPath.empty() ? std::string("the output") : outputPath),
+                kExitFailed);
+  }
+  return kExitOk;
+}

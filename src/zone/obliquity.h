@@ -1,0 +1,35 @@
+// The geometry of the immune zone: the obliquity at which a falling shell
+// meets a belt and a deck, from its angle of fall, the armour's slope and
+// the target angle.
+//
+// Angles in degrees. The angle of fall is measured below the horizontal;
+// the target angle is the angle between the line of fire and the ship's
+// beam (0: broadside, 90: bow-on).
+#pragma once
+
+namespace nbl {
+
+// The highest obliquity the model takes: a plate struck more obliquely is
+// not computed (and counts as not penetrated).
+inline constexpr double kMaxModelObliquity = 80.0;
+
+// The belt's obliquity: cos OB = cos(fall + inclination) x cos(target
+// angle). The inclination is from the vertical, positive when the top of
+// the belt leans outward (towards the incoming shell, so that a falling
+// shell meets it more obliquely), negative when it leans inward. This is
+// the customary compound of the two angles: exact broadside or for a
+// vertical belt, close to the exact angle otherwise.
+double BeltObliquity(double fall, double inclination, double targetAngle);
+
+// The deck's obliquity: the angle between the shell's path and the deck's
+// normal. A flat deck: 90 - fall, whatever the target angle. A deck sloping
+// down towards the ship's side by `slope` degrees (positive: down towards
+// the side the shell comes from): cos OB = sin(fall) cos(slope) +
+// cos(fall) sin(slope) cos(target angle), the exact angle.
+double DeckObliquity(double fall, double slope, double targetAngle);
+
+// True when the model computes a plate struck at this obliquity (0 to 80
+// degrees; 80 itself is taken as 79.9999 by the obliquity entry).
+bool ModelTakesObliquity(double obliquity);
+
+}  // namespace nbl

@@ -1,0 +1,93 @@
+#include "zone/plate_strike.h"
+
+#include <cmath>
+
+#include "batch/csv_input.h"
+#include "batch/input_columns.h"
+#include "batch/solve.h"
+#include "zone/obliquity.h"
+
+namespace nbl {
+
+namespace {
+
+constexpr std::string_view kPlateColumns[] = {"T", "QUAL", "PE", "OB", "USERNBL", "V"};
+
+std::size_t Column(std::string_view name) { return *FindInputColumn(name); }
+
+}  // namespace
+
+void SetColumn(TableCase& values, std::string_view name, std::optional<double> value) {
+  values[Column(name)] = value;
+}
+
+std::optional<double> GetColumn(const TableCase& values, std::string_view name) {
+  return values[Column(name)];
+}
+
+double WholeVelocity(double velocityFps) { return std::round(velocityFps); }
+
+PlateStrike StrikePlate(const TableCase& shell, Units units, const Plate& plate, double obliquity,
+                        double velocityFps) {
+  PlateStrike s;
+  s.obliquity = obliquity;
+  s.values = shell;
+  SetColumn(s.values, "T", plate.T);
+  SetColumn(s.values, "QUAL", plate.QUAL);
+  SetColumn(s.values, "PE", plate.PE);
+  SetColumn(s.values, "OB", obliquity);
+  // In metric tables the velocity is m/s; the table case takes it back to
+  // the same whole ft/s.
+  const double whole = WholeVelocity(velocityFps);
+  SetColumn(s.values, "V", units == Units::Metric ? whole * MetricPerModel(Quantity::Velocity)
+                                                  : whole);
+  s.computed = ModelTakesObliquity(obliquity);
+  if (!s.computed) return s;
+  RunTableCase(s.values, units, false, false, s.run);
+  s.penetrated = s.run.error.empty() && Penetrates(s.run.result);
+  return s;
+}
+
+Defeated ThicknessDefeated(const PlateStrike& strike, Units units) {
+  if (!strike.computed || !strike.run.error.empty()) return {};
+  TableCaseRun solved;
+  RunTableCase(strike.values, units, true, false, solved);
+  if (!solved.error.empty()) return {};
+  return {solved.solve, solved.result.in.T};
+}
+
+std::optional<std::string_view> PlateColumnInShell(const TableCase& shell) {
+  for (std::string_view name : kPlateColumns) {
+    if (GetColumn(shell, name)) return name;
+  }
+  return std::nullopt;
+}
+
+bool ReadShellTable(std::string_view text, TableCase& shell, std::string& error) {
+  const std::optional<InputTable> table = ReadInputTable(text, error);
+  if (!table) return false;
+  if (table->rows.size() != 1) {
+    error = "the shell table needs a header and exactly one row, not " +
+            std::to_string(table->rows.size());
+    return false;
+  }
+  const InputRow& row = table->rows.front();
+  if (!row.error.empty()) {
+    error = row.error;
+    return false;
+  }
+  shell = TableCase{};
+  for (std::size_t i = 0; i < row.cells.size() && i < table->columns.size(); ++i) {
+    if (!table->columns[i]) continue;
+    const InputColumn& column = kInputColumns[*table->columns[i]];
+    if (!ReadCellText(column, row.cells[i], shell[*table->columns[i]], error)) return false;
+  }
+  if (const std::optional<std::string_view> plate = PlateColumnInShell(shell)) {
+    error = "column " + std::string(*plate) +
+            ": a plate's entry, given with each plate, not with the shell";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace nbl

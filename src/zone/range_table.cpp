@@ -1,0 +1,148 @@
+#include "zone/range_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "batch/number_cell.h"
+
+namespace nbl {
+
+namespace {
+
+constexpr double kMetresPerSecondPerFootPerSecond = 0.3048;
+constexpr double kModelMaxVelocity = 3500.0;
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = line.find(',', start);
+    fields.push_back(TrimBlanks(line.substr(start, comma - start)));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+std::string LineText(long long line) { return "line " + std::to_string(line) + ": "; }
+
+}  // namespace
+
+std::string_view RangeUnitName(RangeUnit unit) { return unit == RangeUnit::Yards ? "yd" : "m"; }
+
+std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& error) {
+  RangeTable table;
+  int rangeColumn = -1, velocityColumn = -1, fallColumn = -1;
+  bool header = false;
+  long long lineNumber = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', pos), text.size());
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = TrimBlanks(line);
+    if (line.empty() || line.front() == '#') continue;
+    const std::vector<std::string_view> fields = SplitFields(line);
+    if (!header) {
+      header = true;
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string name = Lower(fields[i]);
+        int* column = nullptr;
+        if (name == "range_yd" || name == "range_m") {
+          column = &rangeColumn;
+          table.unit = name == "range_yd" ? RangeUnit::Yards : RangeUnit::Metres;
+        } else if (name == "velocity_fps" || name == "velocity_mps") {
+          column = &velocityColumn;
+          table.metricVelocity = name == "velocity_mps";
+        } else if (name == "fall_deg") {
+          column = &fallColumn;
+        }
+        if (column == nullptr) continue;
+        if (*column >= 0) {
+          error = LineText(lineNumber) + "two columns give the same quantity ('" +
+                  std::string(fields[i]) + "')";
+          return std::nullopt;
+        }
+        *column = static_cast<int>(i);
+      }
+      if (rangeColumn < 0 || velocityColumn < 0 || fallColumn < 0) {
+        error = LineText(lineNumber) +
+                "the header needs the columns range_yd or range_m, velocity_fps or "
+                "velocity_mps, and fall_deg";
+        return std::nullopt;
+      }
+      continue;
+    }
+    const auto number = [&](int column, const char* what) -> std::optional<double> {
+      if (static_cast<std::size_t>(column) >= fields.size()) {
+        error = LineText(lineNumber) + "no " + what;
+        return std::nullopt;
+      }
+      const std::optional<double> v = ParseNumberText(fields[column]);
+      if (!v) {
+        error = LineText(lineNumber) + what + " '" + std::string(fields[column]) +
+                "' is not a number";
+      }
+      return v;
+    };
+    const std::optional<double> range = number(rangeColumn, "range");
+    if (!range) return std::nullopt;
+    const std::optional<double> velocity = number(velocityColumn, "striking velocity");
+    if (!velocity) return std::nullopt;
+    const std::optional<double> fall = number(fallColumn, "angle of fall");
+    if (!fall) return std::nullopt;
+    RangeRow row;
+    row.range = *range;
+    row.velocityFps =
+        table.metricVelocity ? *velocity / kMetresPerSecondPerFootPerSecond : *velocity;
+    row.fall = *fall;
+    if (row.range < 0 || (!table.rows.empty() && !(row.range > table.rows.back().range))) {
+      error = LineText(lineNumber) + "the ranges must increase from 0 or more";
+      return std::nullopt;
+    }
+    if (!(std::round(row.velocityFps) >= 1.0) || std::round(row.velocityFps) > kModelMaxVelocity) {
+      error = LineText(lineNumber) +
+              "the striking velocity must be above 0 and at most the model's 3500 ft/s "
+              "(1066.8 m/s)";
+      return std::nullopt;
+    }
+    if (!(row.fall >= 0 && row.fall < 90)) {
+      error = LineText(lineNumber) + "the angle of fall must be from 0 to under 90 degrees";
+      return std::nullopt;
+    }
+    table.rows.push_back(row);
+  }
+  if (!header) {
+    error = "the range table is empty";
+    return std::nullopt;
+  }
+  if (table.rows.size() < 2) {
+    error = "the range table needs at least two rows";
+    return std::nullopt;
+  }
+  return table;
+}
+
+RangePoint InterpolateRange(const RangeTable& table, double range) {
+  const std::vector<RangeRow>& rows = table.rows;
+  range = std::clamp(range, rows.front().range, rows.back().range);
+  // The first row at or beyond the range.
+  const auto after = std::lower_bound(rows.begin(), rows.end(), range,
+                                      [](const RangeRow& r, double x) { return r.range < x; });
+  if (after->range == range) return {range, after->velocityFps, after->fall};
+  const RangeRow& b = *after;
+  const RangeRow& a = *(after - 1);
+  const double u = (range - a.range) / (b.range - a.range);
+  return {range, a.velocityFps + u * (b.velocityFps - a.velocityFps), a.fall + u * (b.fall - a.fall)};
+}
+
+}  // namespace nbl

@@ -1,0 +1,48 @@
+// A gun's range table: striking velocity and angle of fall by range, read
+// from CSV, and the values between its rows by linear interpolation.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nbl {
+
+enum class RangeUnit { Yards, Metres };
+
+struct RangeRow {
+  double range = 0;        // in the table's range unit
+  double velocityFps = 0;  // striking velocity, ft/s (converted from m/s when so given)
+  double fall = 0;         // angle of fall, degrees below the horizontal
+};
+
+struct RangeTable {
+  RangeUnit unit = RangeUnit::Yards;
+  bool metricVelocity = false;  // the table gave its velocities in m/s
+  std::vector<RangeRow> rows;   // by increasing range
+};
+
+// Reads the CSV text. Lines starting with '#' are comments (a table names
+// its source there); blank lines are skipped. The header names the columns:
+// range_yd or range_m, velocity_fps or velocity_mps, fall_deg, in any order
+// and case; other columns are ignored. Each row needs the three numbers; the
+// ranges increase strictly from 0 or more; each striking velocity is above 0
+// and, taken to the nearest whole ft/s, at most the model's 3500 ft/s; each
+// angle of fall is from 0 to under 90 degrees. At least two rows. On failure
+// returns none with `error` set (naming the line).
+std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& error);
+
+// Velocity (ft/s) and angle of fall at a range from the first to the last
+// row's: linear between the two rows around it, the row's own values at a
+// row.
+struct RangePoint {
+  double range = 0;
+  double velocityFps = 0;
+  double fall = 0;
+};
+RangePoint InterpolateRange(const RangeTable& table, double range);
+
+std::string_view RangeUnitName(RangeUnit unit);  // "yd" or "m"
+
+}  // namespace nbl

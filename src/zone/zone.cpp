@@ -1,0 +1,176 @@
+#include "zone/zone.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "zone/obliquity.h"
+
+namespace nbl {
+
+namespace {
+
+std::string RangeText(double range, RangeUnit unit) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.10g %s", range, std::string(RangeUnitName(unit)).c_str());
+  return text;
+}
+
+// The ranges of the rows where a plate was not computed, in words.
+void NoteNotComputed(const Zone& zone, RangeUnit unit, bool belt, std::vector<std::string>& notes) {
+  std::size_t count = 0;
+  double first = 0, last = 0;
+  for (const ZoneRow& row : zone.rows) {
+    const PlateStrike& s = belt ? row.belt : row.deck;
+    if (s.computed) continue;
+    if (count++ == 0) first = row.at.range;
+    last = row.at.range;
+  }
+  if (count == 0) return;
+  std::string text = std::string(belt ? "belt" : "deck") + ": obliquity above 80 degrees at " +
+                     std::to_string(count) + (count == 1 ? " row" : " rows") + " of the table (";
+  text += count == 1 ? RangeText(first, unit) : RangeText(first, unit) + " to " + RangeText(last, unit);
+  text += "); the model is not run there and the plate counts as not penetrated";
+  notes.push_back(std::move(text));
+}
+
+// How often a verdict changes from row to row.
+template <class Verdict>
+int Changes(const std::vector<ZoneRow>& rows, Verdict verdict) {
+  int changes = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (verdict(rows[i]) != verdict(rows[i - 1])) ++changes;
+  }
+  return changes;
+}
+
+// The edge from which out `holds` is true at every row: none when it is
+// false at the last row, the first range when true everywhere, else
+// bisected between the last row where it is false and the next.
+template <class Holds>
+std::optional<double> FindEdge(const std::vector<ZoneRow>& rows, Holds holdsAtRow,
+                               const std::function<bool(double)>& holdsAtRange) {
+  if (!holdsAtRow(rows.back())) return std::nullopt;
+  std::size_t j = rows.size();
+  for (std::size_t i = rows.size(); i-- > 0;) {
+    if (!holdsAtRow(rows[i])) {
+      j = i;
+      break;
+    }
+  }
+  if (j == rows.size()) return rows.front().at.range;
+  return BisectEdge(rows[j].at.range, rows[j + 1].at.range, holdsAtRange);
+}
+
+bool CheckAngle(double angle, double limit, const char* what, std::string& error) {
+  if (std::isfinite(angle) && std::fabs(angle) <= limit) return true;
+  char text[160];
+  std::snprintf(text, sizeof text, "%s %.10g degrees: must be from -%g to %g", what, angle, limit,
+                limit);
+  error = text;
+  return false;
+}
+
+}  // namespace
+
+ZoneRow ZoneAtRange(const ZoneSetup& setup, const RangeTable& table, double range,
+                    bool withDefeated) {
+  ZoneRow row;
+  row.at = InterpolateRange(table, range);
+  const double beltOb = BeltObliquity(row.at.fall, setup.beltInclination, setup.targetAngle);
+  const double deckOb = DeckObliquity(row.at.fall, setup.deckSlope, setup.targetAngle);
+  row.belt = StrikePlate(setup.shell, setup.units, setup.belt, beltOb, row.at.velocityFps);
+  row.deck = StrikePlate(setup.shell, setup.units, setup.deck, deckOb, row.at.velocityFps);
+  if (withDefeated) {
+    row.beltDefeated = ThicknessDefeated(row.belt, setup.units);
+    row.deckDefeated = ThicknessDefeated(row.deck, setup.units);
+  }
+  return row;
+}
+
+std::optional<Zone> ComputeZone(const ZoneSetup& setup, const RangeTable& table,
+                                std::string& error) {
+  if (!CheckAngle(setup.targetAngle, 90, "target angle", error) ||
+      !CheckAngle(setup.beltInclination, 89.999, "belt inclination", error) ||
+      !CheckAngle(setup.deckSlope, 89.999, "deck slope", error)) {
+    return std::nullopt;
+  }
+  if (const std::optional<std::string_view> plate = PlateColumnInShell(setup.shell)) {
+    error = "column " + std::string(*plate) + ": a plate's entry, not the shell's";
+    return std::nullopt;
+  }
+  // The shell and each plate judged once, at normal and the first row's
+  // velocity, so that a refused entry is named as such and not as a row.
+  const double v0 = table.rows.front().velocityFps;
+  for (const auto& [plate, name] : {std::pair{&setup.belt, "belt"}, std::pair{&setup.deck, "deck"}}) {
+    const PlateStrike check = StrikePlate(setup.shell, setup.units, *plate, 0.0, v0);
+    if (!check.run.error.empty()) {
+      error = std::string(name) + ": " + check.run.error;
+      return std::nullopt;
+    }
+  }
+
+  Zone zone;
+  for (const RangeRow& r : table.rows) {
+    zone.rows.push_back(ZoneAtRange(setup, table, r.range, true));
+    for (const PlateStrike* s : {&zone.rows.back().belt, &zone.rows.back().deck}) {
+      if (!s->run.error.empty()) {
+        error = RangeText(r.range, table.unit) + ": " + s->run.error;
+        return std::nullopt;
+      }
+    }
+  }
+
+  const auto beltHolds = [](const ZoneRow& row) { return !row.belt.penetrated; };
+  const auto deckPenetrated = [](const ZoneRow& row) { return row.deck.penetrated; };
+  zone.inner = FindEdge(zone.rows, beltHolds, [&](double range) {
+    return beltHolds(ZoneAtRange(setup, table, range, false));
+  });
+  zone.outer = FindEdge(zone.rows, deckPenetrated, [&](double range) {
+    return deckPenetrated(ZoneAtRange(setup, table, range, false));
+  });
+  if (zone.inner) {
+    zone.from = *zone.inner;
+    if (zone.outer) {
+      zone.immune = *zone.inner < *zone.outer;
+      zone.to = *zone.outer;
+    } else {
+      zone.immune = true;
+      zone.to = table.rows.back().range;
+      zone.toTableEnd = true;
+    }
+  }
+
+  NoteNotComputed(zone, table.unit, true, zone.notes);
+  NoteNotComputed(zone, table.unit, false, zone.notes);
+  const int beltChanges = Changes(zone.rows, beltHolds);
+  if (beltChanges > 1) {
+    zone.notes.push_back("belt: the verdict changes " + std::to_string(beltChanges) +
+                         " times over the table's rows; the inner edge is the last change");
+  }
+  const int deckChanges = Changes(zone.rows, deckPenetrated);
+  if (deckChanges > 1) {
+    zone.notes.push_back("deck: the verdict changes " + std::to_string(deckChanges) +
+                         " times over the table's rows; the outer edge is the last change");
+  }
+  if (!zone.inner) {
+    zone.notes.push_back("the belt is completely penetrated at the table's longest range");
+  }
+  if (!zone.outer) {
+    zone.notes.push_back("the deck is not completely penetrated at any range up to the table's last");
+  }
+  return zone;
+}
+
+std::string ZoneSummary(const Zone& zone, RangeUnit unit) {
+  if (!zone.immune) return "immune zone: none";
+  char from[32];
+  std::snprintf(from, sizeof from, "%.10g", zone.from);
+  if (zone.toTableEnd) {
+    return "immune zone: " + RangeText(zone.from, unit) + " to the end of the table (" +
+           RangeText(zone.to, unit) + ")";
+  }
+  return std::string("immune zone: ") + from + " to " + RangeText(zone.to, unit);
+}
+
+}  // namespace nbl

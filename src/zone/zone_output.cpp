@@ -1,0 +1,275 @@
+#include "zone/zone_output.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "batch/float_text.h"
+#include "batch/output_row.h"
+
+namespace nbl {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The batch program's columns a plate's line shows.
+constexpr std::string_view kBatchColumns[] = {"T",      "QUAL",    "PE",      "OB",     "V",
+                                              "WT",     "WSPCT",   "HOODPCT", "CAPPCT", "TN",
+                                              "VERDICT", "VTN",    "PENWT",   "WSFATE", "HOODFATE",
+                                              "CAPFATE", "EX",     "VR"};
+
+std::string FloatText(float v) {
+  char text[32];
+  return std::string(text, ShortestFloatText(v, text));
+}
+
+std::string CellText(const Cell& c) {
+  switch (c.kind) {
+    case Cell::Kind::Empty:
+      return {};
+    case Cell::Kind::Integer:
+      return std::to_string(c.integer);
+    case Cell::Kind::Text:
+      return std::string(c.text);
+    case Cell::Kind::Number:
+      break;
+  }
+  return FloatText(c.number);
+}
+
+std::string Plain(double v, const char* format = "%.10g") {
+  char text[48];
+  std::snprintf(text, sizeof text, format, v);
+  return text;
+}
+
+// A cell's text as a JSON value: null when empty, a number when it reads as
+// one, else the text.
+Json JsonValue(const std::string& text) {
+  if (text.empty()) return nullptr;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return text;
+  if (std::fabs(value) < 9.0e15 && value == std::floor(value)) return static_cast<long long>(value);
+  return value;
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// Aligned columns: each as wide as its longest cell, two blanks apart.
+std::string AlignedTable(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths;
+  for (const auto& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()), 0);
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  }
+  std::string out;
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) line += "  ";
+      line += std::string(widths[i] - row[i].size(), ' ') + row[i];
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::string CsvTable(const std::vector<std::vector<std::string>>& rows) {
+  std::string out;
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) out += ',';
+      out += CsvField(row[i]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+Json JsonObject(const std::vector<std::string>& names, const std::vector<std::string>& cells) {
+  Json o = Json::object();
+  for (std::size_t i = 0; i < names.size(); ++i) o[names[i]] = JsonValue(cells[i]);
+  return o;
+}
+
+}  // namespace
+
+std::vector<std::string> StrikeColumnNames(bool withDefeated) {
+  std::vector<std::string> names(std::begin(kBatchColumns), std::end(kBatchColumns));
+  if (withDefeated) {
+    names.push_back("DEFEATED");
+    names.push_back("DEFEATEDKIND");
+  }
+  return names;
+}
+
+std::vector<std::string> StrikeCellTexts(const PlateStrike& strike, Units units,
+                                         const Defeated* defeated) {
+  std::vector<std::string> texts;
+  if (strike.computed && strike.run.error.empty()) {
+    OutputCase c;
+    c.result = &strike.run.result;
+    std::vector<Cell> cells;
+    FillRow(c, units, false, cells);
+    const std::vector<std::string_view> names = OutputColumnNames(false);
+    for (std::string_view column : kBatchColumns) {
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == column) texts.push_back(CellText(cells[i]));
+      }
+    }
+  } else {
+    for (std::string_view column : kBatchColumns) {
+      std::string text;
+      if (column == "OB") text = Plain(strike.obliquity, "%.3f");
+      if (column == "VERDICT") text = strike.computed ? "failed" : "not-computed";
+      texts.push_back(text);
+    }
+  }
+  if (defeated != nullptr) {
+    if (defeated->kind == SolveKind::NotSolved) {
+      texts.emplace_back();
+      texts.emplace_back();
+    } else {
+      texts.push_back(FloatText(FromModel(units, Quantity::Length, defeated->T)));
+      texts.emplace_back(SolveWord(defeated->kind));
+    }
+  }
+  return texts;
+}
+
+std::string ZoneText(const Zone& zone, const RangeTable& table, Units units, ZoneFormat format) {
+  const std::string unit(RangeUnitName(table.unit));
+  const std::vector<std::string> strikeNames = StrikeColumnNames(true);
+  const auto fall = [](const ZoneRow& row) { return Plain(row.at.fall, "%.6g"); };
+
+  if (format == ZoneFormat::Json) {
+    Json out = Json::object();
+    out["units"] = units == Units::Metric ? "metric" : "imperial";
+    out["range_unit"] = unit;
+    Json rows = Json::array();
+    for (const ZoneRow& row : zone.rows) {
+      Json r = Json::object();
+      r["RANGE"] = JsonValue(Plain(row.at.range));
+      r["FALL"] = JsonValue(fall(row));
+      r["belt"] = JsonObject(strikeNames, StrikeCellTexts(row.belt, units, &row.beltDefeated));
+      r["deck"] = JsonObject(strikeNames, StrikeCellTexts(row.deck, units, &row.deckDefeated));
+      rows.push_back(std::move(r));
+    }
+    out["rows"] = std::move(rows);
+    Json z = Json::object();
+    z["inner"] = zone.inner ? JsonValue(Plain(*zone.inner)) : Json(nullptr);
+    z["outer"] = zone.outer ? JsonValue(Plain(*zone.outer)) : Json(nullptr);
+    z["immune"] = zone.immune;
+    z["from"] = zone.immune ? JsonValue(Plain(zone.from)) : Json(nullptr);
+    z["to"] = zone.immune ? JsonValue(Plain(zone.to)) : Json(nullptr);
+    z["to_table_end"] = zone.toTableEnd;
+    z["summary"] = ZoneSummary(zone, table.unit);
+    out["zone"] = std::move(z);
+    out["notes"] = zone.notes;
+    return out.dump(1) + "\n";
+  }
+
+  std::vector<std::vector<std::string>> rows;
+  if (format == ZoneFormat::Csv) {
+    std::vector<std::string> header = {"RANGE", "FALL"};
+    for (const char* plate : {"BELT_", "DECK_"}) {
+      for (const std::string& n : strikeNames) header.push_back(plate + n);
+    }
+    rows.push_back(header);
+    for (const ZoneRow& row : zone.rows) {
+      std::vector<std::string> cells = {Plain(row.at.range), fall(row)};
+      for (const auto& t : StrikeCellTexts(row.belt, units, &row.beltDefeated)) cells.push_back(t);
+      for (const auto& t : StrikeCellTexts(row.deck, units, &row.deckDefeated)) cells.push_back(t);
+      rows.push_back(std::move(cells));
+    }
+    return CsvTable(rows);
+  }
+
+  // Text: the figures a reader scans, then the edges, the zone and the notes.
+  const std::string vUnit(UnitName(units, Quantity::Velocity));
+  const std::string tUnit(UnitName(units, Quantity::Length));
+  const std::vector<std::string> shown = {"OB", "TN", "VERDICT", "VR", "DEFEATED"};
+  std::vector<std::string> header = {"range " + unit, "V " + vUnit, "fall deg"};
+  for (const char* plate : {"belt ", "deck "}) {
+    for (const std::string& n : shown) header.push_back(plate + n);
+  }
+  rows.push_back(header);
+  for (const ZoneRow& row : zone.rows) {
+    const std::vector<std::string> belt = StrikeCellTexts(row.belt, units, &row.beltDefeated);
+    const std::vector<std::string> deck = StrikeCellTexts(row.deck, units, &row.deckDefeated);
+    std::string v;
+    for (std::size_t i = 0; i < strikeNames.size(); ++i) {
+      if (strikeNames[i] == "V") v = !belt[i].empty() ? belt[i] : deck[i];
+    }
+    std::vector<std::string> cells = {Plain(row.at.range), v, fall(row)};
+    for (const auto* texts : {&belt, &deck}) {
+      for (const std::string& n : shown) {
+        for (std::size_t i = 0; i < strikeNames.size(); ++i) {
+          if (strikeNames[i] == n) cells.push_back((*texts)[i]);
+        }
+      }
+    }
+    rows.push_back(std::move(cells));
+  }
+  std::string out = AlignedTable(rows);
+  out += "\n(DEFEATED: the thickest plate of the same quality the shell completely penetrates "
+         "there, " + tUnit + ")\n";
+  out += "inner edge (belt not completely penetrated from here out): " +
+         (zone.inner ? Plain(*zone.inner) + " " + unit : std::string("none")) + "\n";
+  out += "outer edge (deck completely penetrated from here out): " +
+         (zone.outer ? Plain(*zone.outer) + " " + unit : std::string("none")) + "\n";
+  out += ZoneSummary(zone, table.unit) + "\n";
+  for (const std::string& note : zone.notes) out += "note: " + note + "\n";
+  return out;
+}
+
+std::string SpacedText(const std::vector<SpacedLine>& lines, const std::vector<SpacedPlate>& plates,
+                       Units units, ZoneFormat format) {
+  const std::vector<std::string> names = StrikeColumnNames(false);
+  if (format == ZoneFormat::Json) {
+    Json out = Json::array();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      Json line = Json::object();
+      line["PLATE"] = static_cast<long long>(i + 1);
+      line["SPACING"] = i == 0 ? Json(nullptr) : JsonValue(Plain(plates[i].spacing));
+      const std::vector<std::string> cells = StrikeCellTexts(lines[i].strike, units, nullptr);
+      for (std::size_t k = 0; k < names.size(); ++k) line[names[k]] = JsonValue(cells[k]);
+      line["STOP"] = lines[i].stop.empty() ? Json(nullptr) : Json(lines[i].stop);
+      out.push_back(std::move(line));
+    }
+    return out.dump(1) + "\n";
+  }
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> header = {"PLATE", "SPACING"};
+  header.insert(header.end(), names.begin(), names.end());
+  if (format == ZoneFormat::Csv) header.push_back("STOP");
+  rows.push_back(header);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::vector<std::string> cells = {std::to_string(i + 1), i == 0 ? "" : Plain(plates[i].spacing)};
+    for (const auto& t : StrikeCellTexts(lines[i].strike, units, nullptr)) cells.push_back(t);
+    if (format == ZoneFormat::Csv) cells.push_back(lines[i].stop);
+    rows.push_back(std::move(cells));
+  }
+  if (format == ZoneFormat::Csv) return CsvTable(rows);
+  std::string out = AlignedTable(rows);
+  const SpacedLine& last = lines.back();
+  out += "plate " + std::to_string(lines.size()) + ": " + last.stop + "\n";
+  if (lines.size() < plates.size()) {
+    out += std::to_string(plates.size() - lines.size()) + " plate(s) behind it not struck\n";
+  }
+  return out;
+}
+
+}  // namespace nbl

@@ -1,0 +1,187 @@
+// The nbl-zone program: each plate's figures agree with nbl-batch run on the
+// same single-plate case, cell by cell; its outputs and exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/batch_harness.h"
+
+namespace nbl::test {
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+};
+
+// A file of its own (the tests run in parallel processes), removed with it.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& text) {
+    path_ = testing::TempDir() + "nbl_zone_test_XXXXXX";
+    const int fd = mkstemp(path_.data());
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      ADD_FAILURE() << "cannot write " << path_;
+    }
+    if (fd >= 0) close(fd);
+  }
+  ~TempFile() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+ProgramRun RunProgram(const std::string& program, const std::string& arguments) {
+  const std::string command = program + " " + arguments + " 2>&1";
+  ProgramRun run;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  char block[4096];
+  std::size_t n;
+  while ((n = std::fread(block, 1, sizeof block, pipe)) > 0) run.out.append(block, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+ProgramRun Zone(const std::string& arguments) { return RunProgram(NBL_ZONE_PROGRAM, arguments); }
+
+const std::string kExamples = NBL_EXAMPLES;
+const std::string kTable = kExamples + "/range-table-16in-illustrative.csv";
+const std::string kShell = kExamples + "/shell-16in-illustrative.csv";
+
+// The figures compared with nbl-batch's columns of the same names.
+const char* const kFigures[] = {"T",  "QUAL",  "PE",     "OB",     "V",        "WT",
+                                "WSPCT", "HOODPCT", "CAPPCT", "TN",  "VERDICT", "VTN",
+                                "PENWT", "WSFATE", "HOODFATE", "CAPFATE", "EX", "VR"};
+
+// Every computed plate of a zone table run again through nbl-batch: the
+// shell's columns and the plate's entries as nbl-zone shows them.
+void ExpectZoneAgreesWithBatch(const std::string& shellText, const std::string& arguments,
+                               const std::string& unitsOption) {
+  const TempFile shell(shellText);
+  const ProgramRun zone = Zone("immune " + arguments + " --shell " + shell.path() + " " +
+                               unitsOption + " -f csv");
+  ASSERT_EQ(zone.status, 0) << zone.out;
+  const Table rows(zone.out);
+  ASSERT_GT(rows.Rows(), 0u);
+
+  const std::string header = shellText.substr(0, shellText.find('\n'));
+  const std::string shellRow = shellText.substr(header.size() + 1, shellText.find('\n', header.size() + 1) - header.size() - 1);
+  std::string batchInput = header + ",T,QUAL,PE,OB,V\n";
+  std::vector<std::pair<std::size_t, std::string>> cases;  // zone row, plate prefix
+  for (std::size_t i = 0; i < rows.Rows(); ++i) {
+    for (const std::string plate : {"BELT_", "DECK_"}) {
+      if (rows.At(i, plate + "VERDICT") == "not-computed") continue;
+      batchInput += shellRow;
+      for (const char* c : {"T", "QUAL", "PE", "OB", "V"}) batchInput += "," + rows.At(i, plate + c);
+      batchInput += "\n";
+      cases.emplace_back(i, plate);
+    }
+  }
+  ASSERT_GT(cases.size(), rows.Rows()) << "the deck must be computed at some ranges";
+  const TempFile input(batchInput);
+  const ProgramRun batch = RunProgram(NBL_BATCH_PROGRAM, input.path() + " " + unitsOption);
+  ASSERT_EQ(batch.status, 0) << batch.out;
+  const Table expected(batch.out);
+  ASSERT_EQ(expected.Rows(), cases.size());
+  const ProgramRun solved = RunProgram(NBL_BATCH_PROGRAM, input.path() + " --solve T " + unitsOption);
+  ASSERT_EQ(solved.status, 0) << solved.out;
+  const Table thickest(solved.out);
+
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const auto& [row, plate] = cases[k];
+    for (const char* figure : kFigures) {
+      EXPECT_EQ(rows.At(row, plate + figure), expected.At(k, figure))
+          << plate << figure << " at " << rows.At(row, "RANGE");
+    }
+    EXPECT_EQ(rows.At(row, plate + "DEFEATED"), thickest.At(k, "T")) << plate << " at " << rows.At(row, "RANGE");
+    EXPECT_EQ(rows.At(row, plate + "DEFEATEDKIND"), thickest.At(k, "SOLVE"));
+  }
+}
+
+TEST(ZoneProgram, EveryRowAgreesWithBatch) {
+  ExpectZoneAgreesWithBatch("D,WT,WSPCT,WSMULT,CAPPCT,CAPNUM\n16,2700,2,1,8,1\n",
+                            kTable + " --belt 12.2 --belt-inclination 19 --deck 6",
+                            "-u imperial");
+}
+
+TEST(ZoneProgram, EveryRowAgreesWithBatchInMetricUnits) {
+  const TempFile table(
+      "# made-up figures for the test\nrange_m,velocity_mps,fall_deg\n"
+      "0,850,0\n5000,730,4.1\n10000,625,9.3\n15000,540,16.2\n20000,480,25.7\n25000,455,36.4\n");
+  ExpectZoneAgreesWithBatch("D,WT,HOODPCT\n203.2,118,3\n",
+                            table.path() + " --belt 150 --belt-quality 0.95 --deck 50 "
+                                           "--deck-slope 5 --target-angle 30",
+                            "-u metric");
+}
+
+TEST(ZoneProgram, SpacedPlatesAgreeWithBatch) {
+  const TempFile shell("D,WT,WSPCT,WSMULT,CAPPCT,CAPNUM\n16,2700,2,1,8,1\n");
+  const ProgramRun spaced = Zone("spaced --shell " + shell.path() +
+                                 " -V 2000 --obliquity 15 --plate 0.5 --plate 1.5,1,25,5 "
+                                 "--plate 12,0.9,22,10 -f csv");
+  ASSERT_EQ(spaced.status, 0) << spaced.out;
+  const Table lines(spaced.out);
+  ASSERT_EQ(lines.Rows(), 3u);
+  std::string input = "D,CAPNUM,WSMULT,T,QUAL,PE,OB,V,WT,WSPCT,HOODPCT,CAPPCT\n";
+  for (std::size_t i = 0; i < lines.Rows(); ++i) {
+    input += "16,1,1";
+    for (const char* c : {"T", "QUAL", "PE", "OB", "V", "WT", "WSPCT", "HOODPCT", "CAPPCT"}) {
+      input += "," + lines.At(i, c);
+    }
+    input += "\n";
+  }
+  const TempFile batchInput(input);
+  const ProgramRun batch = RunProgram(NBL_BATCH_PROGRAM, batchInput.path());
+  ASSERT_EQ(batch.status, 0) << batch.out;
+  const Table expected(batch.out);
+  for (std::size_t i = 0; i < lines.Rows(); ++i) {
+    for (const char* figure : kFigures) {
+      EXPECT_EQ(lines.At(i, figure), expected.At(i, figure)) << "plate " << i + 1 << " " << figure;
+    }
+  }
+  EXPECT_EQ(lines.At(1, "V"), lines.At(0, "VR"));
+  EXPECT_EQ(lines.At(1, "WT"), lines.At(0, "PENWT"));
+}
+
+TEST(ZoneProgram, SampleTableGivesItsZone) {
+  const ProgramRun run = Zone("immune " + kTable + " --shell " + kShell +
+                              " --belt 12.2 --belt-inclination 19 --deck 6");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("immune zone: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("not-computed"), std::string::npos);
+  EXPECT_NE(run.out.find("note: deck: obliquity above 80 degrees"), std::string::npos);
+}
+
+TEST(ZoneProgram, ExitStatuses) {
+  const struct {
+    std::string arguments;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"--help", 0, "immune"},
+      {"immune --help", 0, "--belt-inclination"},
+      {"", 2, "A subcommand is required"},
+      {"immune " + kTable + " --shell " + kShell + " --deck 6", 2, "--belt is required"},
+      {"immune /nonexistent.csv --shell " + kShell + " --belt 1 --deck 1", 2, "cannot read"},
+      {"immune " + kShell + " --shell " + kShell + " --belt 1 --deck 1", 2, "the header needs"},
+      {"immune " + kTable + " --shell " + kTable + " --belt 1 --deck 1", 2, "no column named"},
+      {"immune " + kTable + " --shell " + kShell + " --belt 1000 --deck 1", 2, "belt: column T"},
+      {"spaced --shell " + kShell + " -V 2000 --plate 1,1,25,10", 2, "takes no spacing angle"},
+      {"spaced --shell " + kShell + " -V 2000 --plate 1,x", 2, "'x' is not a number"},
+      {"spaced --shell " + kShell + " -V 2000 --obliquity 81 --plate 1", 2, "obliquity 81"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = Zone(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.arguments << "\n" << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace nbl::test

@@ -1,0 +1,88 @@
+// Reading range tables, interpolating between their rows, and the
+// bisection of an edge on the 10-yard grid.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "zone/range_table.h"
+#include "zone/zone.h"
+
+namespace nbl {
+namespace {
+
+TEST(RangeTable, ReadsCommentsUnitsAndExtraColumns) {
+  std::string error;
+  const auto t = ReadRangeTable(
+      "# a source line\n"
+      "Elevation_deg, RANGE_M , fall_deg, velocity_mps\r\n"
+      "\n"
+      "1.5, 1000, 2, 700\n"
+      "3.0, 3000, 6, 600\n",
+      error);
+  ASSERT_TRUE(t) << error;
+  EXPECT_EQ(t->unit, RangeUnit::Metres);
+  EXPECT_TRUE(t->metricVelocity);
+  ASSERT_EQ(t->rows.size(), 2u);
+  EXPECT_DOUBLE_EQ(t->rows[1].range, 3000);
+  EXPECT_DOUBLE_EQ(t->rows[1].velocityFps, 600 / 0.3048);
+  EXPECT_DOUBLE_EQ(t->rows[1].fall, 6);
+}
+
+TEST(RangeTable, RefusesWhatCannotBeATable) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"range_yd,velocity_fps\n0,2000\n1000,1900\n", "the header needs"},
+      {"range_yd,velocity_fps,fall_deg\n0,2000,0\n", "at least two rows"},
+      {"range_yd,velocity_fps,fall_deg\n0,2000,0\n0,1900,1\n", "line 3: the ranges must increase"},
+      {"range_yd,velocity_fps,fall_deg\n0,3600,0\n100,1900,1\n", "line 2: the striking velocity"},
+      {"range_yd,velocity_fps,fall_deg\n0,0.4,0\n100,1900,1\n", "line 2: the striking velocity"},
+      {"range_yd,velocity_fps,fall_deg\n0,2000,0\n100,1900,90\n", "line 3: the angle of fall"},
+      {"range_yd,velocity_fps,fall_deg\n0,2000,0\n100,fast,1\n", "'fast' is not a number"},
+      {"range_yd,velocity_fps,fall_deg\n0,2000\n", "line 2: no angle of fall"},
+      {"", "empty"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ReadRangeTable(c.text, error)) << c.text;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
+  }
+}
+
+TEST(RangeTable, InterpolatesLinearlyBetweenRows) {
+  std::string error;
+  const auto t = ReadRangeTable(
+      "range_yd,velocity_fps,fall_deg\n0,2000,0\n10000,1500,10\n20000,1300,30\n", error);
+  ASSERT_TRUE(t) << error;
+  const RangePoint at = InterpolateRange(*t, 12500);
+  EXPECT_DOUBLE_EQ(at.velocityFps, 1450);
+  EXPECT_DOUBLE_EQ(at.fall, 15);
+  EXPECT_DOUBLE_EQ(InterpolateRange(*t, 10000).velocityFps, 1500);  // a row's own values
+  EXPECT_DOUBLE_EQ(InterpolateRange(*t, 2500).fall, 2.5);
+  EXPECT_DOUBLE_EQ(InterpolateRange(*t, 20000).fall, 30);
+}
+
+TEST(Bisection, FindsTheFirstMultipleOfTenWhereTheVerdictHolds) {
+  int tries = 0;
+  const auto from = [&tries](double edge) {
+    return [&tries, edge](double x) {
+      ++tries;
+      return x >= edge;
+    };
+  };
+  EXPECT_EQ(BisectEdge(10000, 20000, from(12345)), 12350);
+  EXPECT_EQ(BisectEdge(10000, 20000, from(12340)), 12340);
+  EXPECT_EQ(BisectEdge(10000, 20000, from(10000.5)), 10010);
+  EXPECT_EQ(BisectEdge(10000, 20000, from(19995)), 20000);
+  tries = 0;
+  BisectEdge(0, 40000, from(31234));
+  EXPECT_LE(tries, 12) << "bisection, not a scan: 3999 grid points in 12 halvings";
+  // Rows off the grid: the multiples of 10 between them, then the far row.
+  EXPECT_EQ(BisectEdge(995, 1003, from(999)), 1000);
+  EXPECT_EQ(BisectEdge(995, 1003, from(1001)), 1003);
+  EXPECT_EQ(BisectEdge(1001, 1009, from(1002)), 1009);
+}
+
+}  // namespace
+}  // namespace nbl
