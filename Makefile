@@ -1,7 +1,7 @@
 # make run    installs what the calculator needs, builds it and the batch program, starts it
 # make test   installs what the tests need too, builds everything and runs every test
 # make bench  installs what the benchmarks need, builds and runs them
-# make install  builds and installs nbl, nbl-batch, nbl-plot, their manual pages and the
+# make install  builds and installs nbl, nbl-batch, nbl-zone, nbl-plot, their manual pages and the
 #               Python package nbl under PREFIX (default /usr/local), staged under DESTDIR
 #               when it is set
 # Each installs only the Debian packages the machine lacks (scripts/install-deps,

@@ -21,6 +21,7 @@ set(root "${stage}/usr/local")
 set(expected
     bin/nbl
     bin/nbl-batch
+    bin/nbl-zone
     share/man/man1/nbl.1
     share/man/man1/nbl-batch.1
     share/doc/nbl/model.md
