@@ -53,7 +53,7 @@ Defeated ThicknessDefeated(const PlateStrike& strike, Units units) {
   TableCaseRun solved;
   RunTableCase(strike.values, units, true, false, solved);
   if (!solved.error.empty()) return {};
-  return {solved.solve, solved.result.in.T};
+  return {solved.solve, std::move(solved.result)};
 }
 
 std::optional<std::string_view> PlateColumnInShell(const TableCase& shell) {

@@ -44,7 +44,7 @@ PlateStrike StrikePlate(const TableCase& shell, Units units, const Plate& plate,
 // computed or failed.
 struct Defeated {
   SolveKind kind = SolveKind::NotSolved;
-  float T = 0;  // inches
+  CaseResult result;  // the run at the thickness found (result.in.T, inches)
 };
 Defeated ThicknessDefeated(const PlateStrike& strike, Units units);
 

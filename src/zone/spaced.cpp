@@ -28,7 +28,11 @@ TableCase ShellBehind(const PlateStrike& strike, Units units) {
   const CaseResult& r = strike.run.result;
   TableCase next = strike.values;
   const float WT = r.in.WT, PENWT = r.res.PENWT;
-  SetColumn(next, "WT", static_cast<double>(FromModel(units, Quantity::Weight, PENWT)));
+  // In kilograms to the double's precision, so that the table case takes it
+  // back to the same pounds.
+  SetColumn(next, "WT", units == Units::Metric
+                            ? static_cast<double>(PENWT) * MetricPerModel(Quantity::Weight)
+                            : static_cast<double>(PENWT));
   if (r.in.WSPCT > 0) SetColumn(next, "WSPCT", CoveringBehind(r.windscreen, r.in.WSPCT, WT, PENWT));
   if (r.in.HOODPCT > 0) SetColumn(next, "HOODPCT", CoveringBehind(r.hood, r.in.HOODPCT, WT, PENWT));
   if (r.in.CAPPCT > 0) SetColumn(next, "CAPPCT", CoveringBehind(r.cap, r.in.CAPPCT, WT, PENWT));

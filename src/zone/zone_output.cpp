@@ -115,20 +115,33 @@ std::vector<std::string> StrikeColumnNames(bool withDefeated) {
   return names;
 }
 
+namespace {
+
+// The batch program's cells of a run, by column name.
+std::vector<std::string> BatchCellTexts(const CaseResult& result, Units units,
+                                        const std::vector<std::string_view>& columns) {
+  OutputCase c;
+  c.result = &result;
+  std::vector<Cell> cells;
+  FillRow(c, units, false, cells);
+  const std::vector<std::string_view> names = OutputColumnNames(false);
+  std::vector<std::string> texts;
+  for (std::string_view column : columns) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == column) texts.push_back(CellText(cells[i]));
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
 std::vector<std::string> StrikeCellTexts(const PlateStrike& strike, Units units,
                                          const Defeated* defeated) {
   std::vector<std::string> texts;
   if (strike.computed && strike.run.error.empty()) {
-    OutputCase c;
-    c.result = &strike.run.result;
-    std::vector<Cell> cells;
-    FillRow(c, units, false, cells);
-    const std::vector<std::string_view> names = OutputColumnNames(false);
-    for (std::string_view column : kBatchColumns) {
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == column) texts.push_back(CellText(cells[i]));
-      }
-    }
+    texts = BatchCellTexts(strike.run.result, units,
+                           {std::begin(kBatchColumns), std::end(kBatchColumns)});
   } else {
     for (std::string_view column : kBatchColumns) {
       std::string text;
@@ -142,7 +155,7 @@ std::vector<std::string> StrikeCellTexts(const PlateStrike& strike, Units units,
       texts.emplace_back();
       texts.emplace_back();
     } else {
-      texts.push_back(FloatText(FromModel(units, Quantity::Length, defeated->T)));
+      texts.push_back(BatchCellTexts(defeated->result, units, {"T"}).front());
       texts.emplace_back(SolveWord(defeated->kind));
     }
   }
