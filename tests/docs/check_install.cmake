@@ -1,11 +1,14 @@
 # cmake -Dbuild=BUILDDIR -Dsource=SOURCEDIR -Dstage=DIR -Dsession=INPUT
-#       -Dbatch_input=CSV -Dpython=ON|OFF -Dweb=1|0 -P check_install.cmake
+#       -Dbatch_input=CSV -Dpython=ON|OFF -Dweb=1|0 [-Dinterpreter=PYTHON]
+#       -P check_install.cmake
 # Installs BUILDDIR under DESTDIR=DIR with the prefix /usr/local and checks
 # the installed tree against the list below, both ways: every program,
 # manual page, document and Python module listed is there, and nothing is
 # installed that is not listed. Then runs the installed nbl on the scripted
 # session INPUT and the installed nbl-batch on CSV (both must end with
-# status 0).
+# status 0). With the Python package, the installed package must compute
+# the README's case under INTERPRETER with only its dist-packages on the
+# path, and the installed nbl-plot must write a picture.
 file(REMOVE_RECURSE "${stage}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${stage}
@@ -65,5 +68,24 @@ execute_process(
   RESULT_VARIABLE rc OUTPUT_VARIABLE shown ERROR_VARIABLE shown)
 if(NOT rc EQUAL 0 OR NOT shown MATCHES "^CASE,")
   message(FATAL_ERROR "the installed nbl-batch ended with ${rc}:\n${shown}")
+endif()
+if(python)
+  file(GLOB packages "${root}/lib/python3*/dist-packages")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${packages}
+            ${interpreter} -c "import nbl; print(nbl.run(D=6, WT=105, T=5, OB=30, CAPPCT=20, CAPNUM=1, V=2000)['TN'])"
+    WORKING_DIRECTORY ${stage}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE shown ERROR_VARIABLE shown)
+  if(NOT rc EQUAL 0 OR NOT shown STREQUAL "1858\n")
+    message(FATAL_ERROR "the installed package printed (${rc}):\n${shown}")
+  endif()
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${packages} MPLBACKEND=Agg
+            MPLCONFIGDIR=${stage}/mpl
+            ${root}/bin/nbl-plot nbl D=6 WT=105 V=2000 -o ${stage}/nbl.png
+    RESULT_VARIABLE rc OUTPUT_VARIABLE shown ERROR_VARIABLE shown)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${stage}/nbl.png)
+    message(FATAL_ERROR "the installed nbl-plot ended with ${rc}:\n${shown}")
+  endif()
 endif()
 file(REMOVE_RECURSE "${stage}")
