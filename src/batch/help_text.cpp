@@ -145,7 +145,7 @@ std::string BatchHelpText() {
             "program: each value is the entry typed at its prompt, judged and rounded as the "
             "dialog judges it, in the dialog's order of asking. A missing column or an empty "
             "cell is ENTER alone: the start-up value is kept, unjudged, and the dialog's "
-            "limits apply to it (a kept thickness above 6 calibers of the diameter becomes "
+            "limits apply to it (a kept thickness of 6 calibers of the diameter or more becomes "
             "5.99999 calibers). A value for a question the dialog does not ask in that case is "
             "not read: WSMULT needs a windscreen; a hood above 0 resets every cap column; the "
             "cap columns need CAPPCT above 0 (and then CAPNUM); NOTCHED and EDGEON apply to "
