@@ -1,6 +1,8 @@
 # make run    installs what the calculator needs, builds it and the batch program, starts it
 # make test   installs what the tests need too, builds everything and runs every test
 # make bench  installs what the benchmarks need, builds and runs them
+# make web    installs what the web server needs, builds nbl-web and serves the page on
+#             http://127.0.0.1:8080/ (PORT=... for another port)
 # make install  builds and installs nbl, nbl-batch, nbl-zone, nbl-plot, their manual pages and the
 #               Python package nbl under PREFIX (default /usr/local), staged under DESTDIR
 #               when it is set
@@ -12,7 +14,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS = $(if $(SKIP_DEPS),@:,@scripts/install-deps)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build programs run test bench install clean
+.PHONY: all build programs run web test bench install clean
 
 all: build
 
@@ -31,6 +33,13 @@ build:
 
 run: programs
 	./$(BUILD)/nbl
+
+PORT ?= 8080
+web:
+	$(DEPS) run web
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF -DNBL_PYTHON=AUTO >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target nbl-web
+	./$(BUILD)/nbl-web --port $(PORT)
 
 # The tests run twice: on the normal build, and on a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails.

@@ -34,6 +34,8 @@ def browser():
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
+    # The console: a script error or a refusal by the security policy shows there.
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service(driver_path), options=options)
     driver.set_page_load_timeout(60)
     yield driver
@@ -78,6 +80,15 @@ def batch_tn(case):
     return float(dict(zip(header.split(","), row.split(",")))["TN"])
 
 
+def no_console_errors(driver):
+    # A case refused on the way (the cap number not yet typed) is a 400 of
+    # the API, which the page expects; anything else is an error.
+    errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"
+              and not (e["source"] == "network" and "/api/run" in e["message"]
+                       and "status of 400" in e["message"])]
+    assert not errors, errors
+
+
 def charts_drawn(driver):
     lines = driver.find_elements(By.CSS_SELECTOR, "#nbl-chart path.nbl-line")
     zones = driver.find_elements(By.CSS_SELECTOR, "#zone-chart rect[data-verdict]")
@@ -113,6 +124,7 @@ def test_the_form_gives_the_batch_programs_true_nbl(server, browser):
     assert "Nose-first penetration" in browser.find_element(By.ID, "verdict").text
 
     wait(browser, charts_drawn)
+    no_console_errors(browser)
     shot = os.environ.get("NBL_WEB_SCREENSHOT")
     if shot:
         height = browser.execute_script("return document.documentElement.scrollHeight")
@@ -142,3 +154,4 @@ def test_metric_toggle_and_the_shared_link(server, browser):
     assert browser.find_element(By.ID, "in-D").get_attribute("value") == "152.4"
     assert browser.find_element(By.ID, "in-EDGEON").is_selected()
     wait(browser, charts_drawn)
+    no_console_errors(browser)
