@@ -11,6 +11,8 @@ rules, in the same order of asking, and the same computation.
     nbl.solve_thickness(table)      the thickest plate each case penetrates
     nbl.INPUT_COLUMNS               the entries, their units and legal values
     nbl.plot                        penetration curves and zone maps
+    nbl.immune_zone(table, shell, belt=, deck=)   a ship's immune zone over a range table
+    nbl.spaced_plates(shell, V, plates)           a shell through plates in sequence
 
 The entries are the batch program's input columns (D, WT, T, OB, CAPPCT...);
 a missing one is ENTER alone at its prompt: the start-up value is kept.
@@ -20,9 +22,10 @@ and m/s.
 
 from . import _nbl
 from . import _table
+from .zone import immune_zone, spaced_plates
 
 __all__ = ["run", "run_table", "sweep", "solve_thickness", "Figure", "INPUT_COLUMNS",
-           "OUTPUT_COLUMNS", "describe_inputs"]
+           "OUTPUT_COLUMNS", "describe_inputs", "immune_zone", "spaced_plates"]
 
 INPUT_COLUMNS = tuple(_nbl.input_columns())
 OUTPUT_COLUMNS = tuple(_table.OUTPUT_COLUMNS[True])

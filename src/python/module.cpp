@@ -208,6 +208,8 @@ py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
 
 }  // namespace
 
+void BindZone(py::module_& m);  // zone_binding.cpp
+
 PYBIND11_MODULE(_nbl, m) {
   m.doc() = "The NBL model's batch tables as arrays (use the nbl package).";
   m.def("input_columns", &InputColumns, "The input columns in the order of asking.");
@@ -236,4 +238,5 @@ PYBIND11_MODULE(_nbl, m) {
         py::arg("thickest") = false, py::arg("row_numbers") = py::none(),
         py::arg("first_case") = 1, py::arg("jobs") = 1, py::arg("status") = py::none(),
         py::arg("error") = py::none());
+  BindZone(m);
 }

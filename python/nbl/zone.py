@@ -1,0 +1,150 @@
+"""The immune zone of a ship against a gun, and a shell through plates in
+sequence: the calls of nbl-zone, computed by the same C++ library.
+
+    immune_zone(range_table, shell, belt=..., deck=...)   the zone over a range table
+    spaced_plates(shell, velocity, plates)                 one plate after another
+
+A shell is a dict of nbl-batch's projectile and covering entries (D, WT,
+WSPCT, HOODPCT, CAPPCT, CAPNUM...), as for nbl.run without T, QUAL, PE, OB,
+USERNBL and V, which belong to each plate. A plate is a thickness, or a dict
+(or tuple) of T, QUAL (default 1) and PE (default 25). units="metric" takes
+and gives mm, kg and m/s; the range table carries its own units.
+"""
+
+import json
+import os
+
+import pandas as pd
+
+from . import _nbl
+
+__all__ = ["immune_zone", "spaced_plates", "ImmuneZone"]
+
+
+def _plate(plate, name):
+    if isinstance(plate, dict):
+        entries = {k.upper(): v for k, v in plate.items()}
+        unknown = set(entries) - {"T", "QUAL", "PE"}
+        if unknown:
+            raise TypeError(f"{name}: unknown entries {sorted(unknown)}; a plate takes T, QUAL, PE")
+        if "T" not in entries:
+            raise TypeError(f"{name}: the thickness T is needed")
+        return (float(entries["T"]), float(entries.get("QUAL", 1)), float(entries.get("PE", 25)))
+    if isinstance(plate, (tuple, list)):
+        values = [float(v) for v in plate]
+        if not 1 <= len(values) <= 3:
+            raise TypeError(f"{name}: (T[, QUAL[, PE]])")
+        return tuple(values + [1.0, 25.0][len(values) - 1:])
+    return (float(plate), 1.0, 25.0)
+
+
+def _table_text(range_table):
+    """CSV text from a path, a CSV text or a DataFrame of the columns."""
+    if isinstance(range_table, pd.DataFrame):
+        return range_table.to_csv(index=False)
+    if isinstance(range_table, (str, os.PathLike)):
+        text = str(range_table)
+        if "\n" in text or "," in text:
+            return text
+        with open(range_table, encoding="utf-8") as f:
+            return f.read()
+    raise TypeError("range_table: a path, CSV text or a DataFrame")
+
+
+class ImmuneZone:
+    """The result of immune_zone.
+
+    rows      DataFrame, one row per range of the table: RANGE, FALL, then
+              BELT_* and DECK_* (T, QUAL, PE, OB, V, WT, the covering
+              percentages, TN, VERDICT, VTN, PENWT, the fates, EX, VR,
+              DEFEATED, DEFEATEDKIND: nbl-batch's figures for each plate;
+              VERDICT "not-computed" beyond 80 degrees of obliquity)
+    inner     the range from which out the belt is not completely penetrated
+              (None: penetrated at the table's longest range)
+    outer     the range from which out the deck is (None: not penetrated
+              up to the table's last range)
+    immune    whether there is an immune zone; start and end its ranges
+              (end the table's last range when to_table_end)
+    summary   the zone in words, as nbl-zone prints it
+    notes     what the reader must know (plates not computed...)
+    record    nbl-zone's JSON record, as a dict
+    """
+
+    def __init__(self, record, arguments=None):
+        self.record = record
+        self.arguments = arguments  # what immune_zone was called with
+        flat = []
+        for r in record["rows"]:
+            row = {"RANGE": r["RANGE"], "FALL": r["FALL"]}
+            for plate in ("belt", "deck"):
+                for k, v in r[plate].items():
+                    row[f"{plate.upper()}_{k}"] = v
+            flat.append(row)
+        self.rows = pd.DataFrame(flat)
+        z = record["zone"]
+        self.range_unit = record["range_unit"]
+        self.units = record["units"]
+        self.inner, self.outer = z["inner"], z["outer"]
+        self.immune, self.start, self.end = z["immune"], z["from"], z["to"]
+        self.to_table_end = z["to_table_end"]
+        self.summary = z["summary"]
+        self.notes = list(record["notes"])
+
+    def __repr__(self):
+        return f"<ImmuneZone {self.summary}>"
+
+    def plot(self, ax=None, **options):
+        """The zone's picture (nbl.zone_plot.immune_zone_plot)."""
+        from .zone_plot import immune_zone_plot
+
+        return immune_zone_plot(self, ax=ax, **options)
+
+
+def immune_zone(range_table, shell, *, belt, deck, belt_inclination=0, deck_slope=0,
+                target_angle=0, units="imperial"):
+    """The immune zone of a belt and a deck against the shell over a range
+    table, as nbl-zone immune computes it; returns an ImmuneZone.
+
+    range_table: a CSV path or text, or a DataFrame, with the columns
+    range_yd or range_m, velocity_fps or velocity_mps and fall_deg.
+    belt_inclination: degrees from the vertical, positive when the top
+    leans outward; deck_slope: degrees, positive sloping down towards the
+    side the shell comes from; target_angle: between the line of fire and
+    the beam, 0 broadside, 90 bow-on. A refused entry raises ValueError
+    with nbl-zone's message.
+    """
+    arguments = dict(range_table=_table_text(range_table), shell=dict(shell),
+                     belt=_plate(belt, "belt"), deck=_plate(deck, "deck"),
+                     belt_inclination=float(belt_inclination), deck_slope=float(deck_slope),
+                     target_angle=float(target_angle), units=units)
+    text = _nbl.immune_zone(arguments["range_table"], arguments["shell"], arguments["belt"],
+                            arguments["belt_inclination"], arguments["deck"],
+                            arguments["deck_slope"], arguments["target_angle"], units)
+    return ImmuneZone(json.loads(text), arguments)
+
+
+def spaced_plates(shell, velocity, plates, *, obliquity=0, units="imperial"):
+    """The shell through plates in sequence, as nbl-zone spaced computes it:
+    a DataFrame with one row per plate struck (PLATE, SPACING, nbl-batch's
+    figures, STOP: why the sequence ends there).
+
+    plates: in order of striking, each a thickness, a dict of T, QUAL, PE
+    and SPACING (the angle to the plate before, degrees; 0 parallel), or a
+    tuple (T, QUAL, PE, SPACING). The first plate is struck at `velocity`
+    and `obliquity`; the first plate takes no spacing angle.
+    """
+    sequence = []
+    for i, p in enumerate(plates):
+        spacing = 0.0
+        if isinstance(p, dict):
+            entries = {k.upper(): v for k, v in p.items()}
+            spacing = float(entries.pop("SPACING", 0))
+            p = entries
+        elif isinstance(p, (tuple, list)) and len(p) == 4:
+            spacing = float(p[3])
+            p = p[:3]
+        if i == 0 and spacing != 0:
+            raise ValueError("the first plate takes no spacing angle (its obliquity is obliquity=)")
+        sequence.append(_plate(p, f"plate {i + 1}") + (spacing,))
+    text = _nbl.spaced_plates(dict(shell), float(velocity), float(obliquity), sequence, units)
+    return pd.DataFrame(json.loads(text))

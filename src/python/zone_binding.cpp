@@ -1,0 +1,106 @@
+// The immune zone and plates in sequence for the extension module _nbl:
+// the zone library's calls with the shell as a dict of entries; each gives
+// the JSON text nbl-zone writes, which the package turns into its results.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "batch/input_columns.h"
+#include "batch/table_case.h"
+#include "zone/spaced.h"
+#include "zone/zone.h"
+#include "zone/zone_output.h"
+
+namespace py = pybind11;
+
+namespace {
+
+nbl::Units UnitsOf(const std::string& units) {
+  if (units == "imperial") return nbl::Units::Imperial;
+  if (units == "metric") return nbl::Units::Metric;
+  throw py::value_error("units must be 'imperial' or 'metric', not '" + units + "'");
+}
+
+// The shell's entries by column name: a number, True/False for a yes/no
+// answer, None for ENTER alone, or a cell's text as nbl-batch reads it.
+nbl::TableCase ShellOf(const py::dict& entries) {
+  nbl::TableCase shell{};
+  for (const auto& [key, value] : entries) {
+    const std::string name = py::str(key);
+    const std::optional<std::size_t> index = nbl::FindInputColumn(name);
+    if (!index) throw py::key_error("no input column named '" + name + "'");
+    const nbl::InputColumn& column = nbl::kInputColumns[*index];
+    std::string error;
+    bool ok = true;
+    if (value.is_none()) {
+      continue;
+    } else if (py::isinstance<py::str>(value)) {
+      ok = nbl::ReadCellText(column, value.cast<std::string>(), shell[*index], error);
+    } else {
+      ok = nbl::ReadCellNumber(column, value.cast<double>(), shell[*index], error);
+    }
+    if (!ok) throw py::value_error(error);
+  }
+  if (const std::optional<std::string_view> plate = nbl::PlateColumnInShell(shell)) {
+    throw py::value_error("column " + std::string(*plate) +
+                          ": a plate's entry, given with each plate, not with the shell");
+  }
+  return shell;
+}
+
+nbl::Plate PlateOf(const std::tuple<double, double, double>& p) {
+  return {std::get<0>(p), std::get<1>(p), std::get<2>(p)};
+}
+
+std::string ImmuneZone(const std::string& tableText, const py::dict& shell,
+                       const std::tuple<double, double, double>& belt, double beltInclination,
+                       const std::tuple<double, double, double>& deck, double deckSlope,
+                       double targetAngle, const std::string& units) {
+  std::string error;
+  const std::optional<nbl::RangeTable> table = nbl::ReadRangeTable(tableText, error);
+  if (!table) throw py::value_error("range table: " + error);
+  nbl::ZoneSetup setup;
+  setup.shell = ShellOf(shell);
+  setup.units = UnitsOf(units);
+  setup.belt = PlateOf(belt);
+  setup.beltInclination = beltInclination;
+  setup.deck = PlateOf(deck);
+  setup.deckSlope = deckSlope;
+  setup.targetAngle = targetAngle;
+  std::optional<nbl::Zone> zone;
+  {
+    py::gil_scoped_release release;
+    zone = nbl::ComputeZone(setup, *table, error);
+  }
+  if (!zone) throw py::value_error(error);
+  return nbl::ZoneText(*zone, *table, setup.units, nbl::ZoneFormat::Json);
+}
+
+std::string SpacedPlates(const py::dict& shell, double velocity, double obliquity,
+                         const std::vector<std::tuple<double, double, double, double>>& plates,
+                         const std::string& units) {
+  std::vector<nbl::SpacedPlate> sequence;
+  for (const auto& [T, QUAL, PE, spacing] : plates) sequence.push_back({{T, QUAL, PE}, spacing});
+  const nbl::Units u = UnitsOf(units);
+  std::string error;
+  const std::optional<std::vector<nbl::SpacedLine>> lines =
+      nbl::RunSpacedPlates(ShellOf(shell), u, velocity, obliquity, sequence, error);
+  if (!lines) throw py::value_error(error);
+  return nbl::SpacedText(*lines, sequence, u, nbl::ZoneFormat::Json);
+}
+
+}  // namespace
+
+void BindZone(py::module_& m) {
+  m.def("immune_zone", &ImmuneZone, py::arg("table_text"), py::arg("shell"), py::arg("belt"),
+        py::arg("belt_inclination"), py::arg("deck"), py::arg("deck_slope"),
+        py::arg("target_angle"), py::arg("units"),
+        "The immune zone as nbl-zone immune -f json gives it (JSON text).");
+  m.def("spaced_plates", &SpacedPlates, py::arg("shell"), py::arg("velocity"),
+        py::arg("obliquity"), py::arg("plates"), py::arg("units"),
+        "Plates in sequence as nbl-zone spaced -f json gives them (JSON text).");
+}
