@@ -7,8 +7,9 @@
 // read takes one key, where a cursor or function key (ESC '[' params final,
 // or ESC 'O' x) is one key consumed whole.
 //
-// One verb per act. A console implements the five acts below it; PrintLine
-// and PrintNumber are written once here on top of PrintText.
+// One verb per act. A console implements the six acts below it (clear,
+// colours, grid, text, line read, key read); PrintLine and PrintNumber are
+// written once here on top of PrintText.
 #pragma once
 
 #include <string>
