@@ -4,13 +4,8 @@
 // modes are handed back unchanged on every way out. Also the program's end
 // when its standard streams are pipes that close.
 //
-// Every wait reads the terminal with poll() up to a deadline; nothing relies
-// on sleeping. Before a key is typed the test waits until the program has put
-// the terminal in its key mode, since a key typed earlier would be echoed by
-// the terminal itself; before a line is typed, until it is in line mode, since
-// a line typed earlier would not be echoed.
+// The terminal and how the tests wait on it: console/terminal_screen.h.
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,60 +14,20 @@
 #include <utmp.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/program_run.h"
+#include "console/terminal_screen.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace nbl::test;
 
-constexpr int kTimeoutMs = 5000;
-
-const std::string kIntroQuestion =
-    "CONTINUE INTRODUCTION?  Type 'Y' to continue or 'N' to begin inputs: ";
-const std::string kPrintOutputs = "==>> TYPE ANY CHARACTER TO PRINT OUTPUTS";
-const std::string kAnotherRun = ">>>>**** ANOTHER RUN (Y or N)? ";
-const std::string kBeginInputs = "==>> TYPE ANY CHARACTER TO BEGIN INPUTS";
-const std::string kDiameterPrompt = "Projectile Diameter (Inches): ";
-
-// The prompts of a run with no covering, in the order they are asked.
-const char* const kEntryPrompts[] = {
-    "Projectile Diameter (Inches): ",
-    "Projectile Total Weight (Pounds): ",
-    "Plate Thickness (Inches): ",
-    "Plate Quality Factor (Dimensionless): ",
-    "Percent Elongation of Armor Metal Used (Range Allowed 15-25): ",
-    "Obliquity Angle ('OB' = 0 = Right Angles) (Degrees) (80 Deg Maximum): ",
-    "Percent Windscreen Weight (0-25): ",
-    "Percent Hood Weight (0-50): ",
-    "Percent AP Cap Weight (0-50): ",
-    "Non-M79 Bare-Nosed NBL (Ft/Sec; 3500 Maximum): ",
-    "Striking Velocity (Ft/Sec) (3500 Maximum): ",
-};
-
-const std::string kColours = "\x1b[95m\x1b[44m";
-const std::string kClear = "\x1b[2J\x1b[H";
-const std::string kReset = "\x1b[0m";
-
-constexpr std::size_t npos = std::string::npos;
-
-// Milliseconds from now to the deadline, at least 0.
-int MsLeft(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
-Clock::time_point Deadline() { return Clock::now() + std::chrono::milliseconds(kTimeoutMs); }
+constexpr int kTimeoutMs = 5000;  // for the runs on pipes
 
 // The program's environment: the terminal type and, when asked, NO_COLOR;
 // nothing else, so that the caller's environment cannot change the output.
@@ -103,50 +58,20 @@ std::vector<char*> EnvPointers(std::vector<std::string>& env) {
   return envp;
 }
 
-// The differences between two sets of terminal modes, as text; empty when
-// they are equal.
-std::string ModeDifferences(const termios& a, const termios& b) {
-  std::ostringstream diff;
-  diff << std::hex;
-  if (a.c_iflag != b.c_iflag) diff << "c_iflag " << a.c_iflag << " vs " << b.c_iflag << "; ";
-  if (a.c_oflag != b.c_oflag) diff << "c_oflag " << a.c_oflag << " vs " << b.c_oflag << "; ";
-  if (a.c_cflag != b.c_cflag) diff << "c_cflag " << a.c_cflag << " vs " << b.c_cflag << "; ";
-  if (a.c_lflag != b.c_lflag) diff << "c_lflag " << a.c_lflag << " vs " << b.c_lflag << "; ";
-  for (int i = 0; i < NCCS; ++i) {
-    if (a.c_cc[i] != b.c_cc[i]) {
-      diff << "c_cc[" << i << "] " << int{a.c_cc[i]} << " vs " << int{b.c_cc[i]} << "; ";
-    }
-  }
-  return diff.str();
-}
-
-bool KeyMode(const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == 0; }
-bool LineMode(const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
-
-// The program on a new pseudo-terminal of 80 x 43. The test keeps the slave
-// side open too, so that it can read the terminal's modes at any time, also
-// after the program has gone.
-class TerminalRun {
+// The program on a new pseudo-terminal of 80 x 43, which is its terminal
+// (its session's controlling terminal and its standard streams).
+class TerminalRun : public TerminalScreen {
  public:
   // Starts the program; `modes` are the terminal's modes before it starts
   // (nullptr: the system's defaults).
-  explicit TerminalRun(std::vector<std::string> env, const termios* modes = nullptr) {
-    winsize size{};
-    size.ws_row = 43;
-    size.ws_col = 80;
-    if (openpty(&master_, &slave_, nullptr, modes, &size) != 0) {
-      ADD_FAILURE() << "openpty: " << std::strerror(errno);
-      return;
-    }
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
-    fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    tcgetattr(slave_, &before_);
+  explicit TerminalRun(std::vector<std::string> env, const termios* modes = nullptr)
+      : TerminalScreen(43, 80, modes) {
     const std::vector<char*> envp = EnvPointers(env);
     pid_ = fork();
     if (pid_ == 0) {
       // login_tty makes the terminal the child's controlling terminal and its
       // standard streams.
-      if (login_tty(dup(slave_)) != 0) _exit(126);
+      if (login_tty(dup(Slave())) != 0) _exit(126);
       ExecProgram(envp);
     }
     if (pid_ < 0) ADD_FAILURE() << "fork: " << std::strerror(errno);
@@ -157,69 +82,10 @@ class TerminalRun {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
   }
 
-  TerminalRun(const TerminalRun&) = delete;
-  TerminalRun& operator=(const TerminalRun&) = delete;
-
-  // Everything the program has written so far (line ends as the terminal
-  // sends them: "\r\n").
-  const std::string& Output() const { return out_; }
-  // The terminal's modes before the program started, and now.
-  const termios& ModesBefore() const { return before_; }
-  termios Modes() const {
-    termios t{};
-    tcgetattr(slave_, &t);
-    return t;
-  }
   pid_t Pid() const { return pid_; }
   int Status() const { return status_; }
-
-  // Reads the output until `text` appears at or after `from`; returns the
-  // position just after it, or npos when it does not come in time.
-  std::size_t WaitFor(std::string_view text, std::size_t from = 0) {
-    const auto deadline = Deadline();
-    for (;;) {
-      const std::size_t at = out_.find(text, from);
-      if (at != npos) return at + text.size();
-      if (MsLeft(deadline) == 0 || !ReadSome(MsLeft(deadline))) return npos;
-    }
-  }
-
-  // Waits until the terminal's modes satisfy `holds` (reading the output
-  // meanwhile); false when they do not in time.
-  bool WaitForModes(const std::function<bool(const termios&)>& holds) {
-    const auto deadline = Deadline();
-    while (!holds(Modes())) {
-      if (MsLeft(deadline) == 0) return false;
-      ReadSome(1);
-    }
-    return true;
-  }
-
-  // Waits for the text, then until the program has switched the terminal to
-  // its key mode, so that keys typed next reach it unechoed. Returns the
-  // position just after the text, or npos.
-  std::size_t WaitForKeyRead(std::string_view text, std::size_t from = 0) {
-    const std::size_t at = WaitFor(text, from);
-    if (at == npos || !WaitForModes(KeyMode)) return npos;
-    return at;
-  }
-
-  // The same for a line read: waits for the text, then until the terminal is
-  // in line mode, so that a line typed next is echoed by the terminal.
-  std::size_t WaitForLineRead(std::string_view text, std::size_t from = 0) {
-    const std::size_t at = WaitFor(text, from);
-    if (at == npos || !WaitForModes(LineMode)) return npos;
-    return at;
-  }
-
-  // Types the keys.
-  void Type(std::string_view keys) {
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
 
   // Waits for the program to end and collects all of its output; false when
   // it does not end in time.
@@ -232,34 +98,11 @@ class TerminalRun {
       ReadSome(10);
     }
     ended_ = true;
-    // The terminal delivers output in order: once a mark written after the
-    // program's end arrives, all of the program's output has arrived.
-    static const std::string mark = "\x01<end of output>\x02";
-    if (write(slave_, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size())) return false;
-    const std::size_t end = WaitFor(mark);
-    if (end == npos) return false;
-    out_.erase(end - mark.size());
-    return true;
+    return CollectTheRest();
   }
 
  private:
-  // Appends what the terminal has to say within timeoutMs; false when
-  // nothing came.
-  bool ReadSome(int timeoutMs) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return false;
-    char buf[4096];
-    const ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    out_.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  int master_ = -1;
-  int slave_ = -1;
   pid_t pid_ = -1;
-  termios before_{};
-  std::string out_;
   int status_ = 0;
   bool ended_ = false;
 };
