@@ -30,7 +30,7 @@ set(expected
     share/doc/nbl/model.md
     share/doc/nbl/report.md)
 if(web)
-  list(APPEND expected bin/nbl-web)
+  list(APPEND expected bin/nbl-web share/man/man1/nbl-web.1)
 endif()
 if(python)
   # The package: every module of python/nbl in the source tree, and the
