@@ -1,12 +1,18 @@
 // A run's records as the entry dialog leaves them, for the tests of the
-// computation: the start-up values, the tables, and a plate at an obliquity.
+// computation: entered through the dialog's order of asking, from the
+// start-up values, with the tables.
 #pragma once
 
-#include "numeric/numeric.h"
-#include "records/run_results.h"
-#include "records/run_inputs.h"
+#include <gtest/gtest.h>
+
+#include "entry/case_entries.h"
+#include "entry/derived.h"
+#include "entry/entry_rules.h"
 #include "model/baseline.h"
 #include "model/model_tables.h"
+#include "numeric/numeric.h"
+#include "records/run_inputs.h"
+#include "records/run_results.h"
 
 namespace nbl {
 
@@ -15,20 +21,25 @@ struct RunRecords {
   RunResults res;
   ModelTables tables;
 
-  // Start-up values: 3-inch, 15-pound shot, no coverings.
+  // Start-up values, ENTER at every prompt: 3-inch, 15-pound shot against
+  // 3 inches of plate at normal, no coverings.
   RunRecords() {
     SetDefaults(in, res);
     LoadModelTables(tables);
+    const CaseEntry entered = EnterCase({}, in, res);
+    EXPECT_FALSE(entered.error.has_value());
   }
 
-  // A plate of td calibers at ob degrees: T = td x D, TD the stored T / D
-  // rounded to 3 decimals, and the obliquity quantities derived.
+  // A plate of exactly td calibers at ob degrees (T = td x D stored, which
+  // the thickness prompt, rounding T to 3 decimals, may not give), with TD,
+  // the obliquity (80 becoming 79.9999) and the quantities derived from them
+  // as the dialog derives them.
   void Plate(float td, float ob) {
     in.T = Store(static_cast<ext>(td) * in.D);
-    res.TD = round3(Store(static_cast<ext>(in.T) / in.D));
     in.OB = ob;
+    res.TD = PlateCalibers(in.T, in.D);
     DeriveSizeQuantities(in, res);
-    DeriveObliquityQuantities(in, res);
+    SettleObliquity(in, res);
   }
 };
 

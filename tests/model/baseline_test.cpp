@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "entry/case_entries.h"
 #include "numeric/numeric.h"
 #include "records/run_results.h"
 #include "records/run_inputs.h"
@@ -22,20 +23,21 @@ class BaselineTest : public ::testing::Test {
  protected:
   void SetUp() override { LoadModelTables(tables); }
 
-  // Sets the record as the entry dialog leaves it after these entries: D,
-  // T, QUAL, PE and OB rounded to 3 decimals, WT to 3 (5 under a pound), an
-  // obliquity of 80 stored as 79.9999, the size and obliquity quantities
-  // derived at their points. Without roundT the thickness is stored as given.
+  // Sets the record as the entry dialog leaves it after these entries, typed
+  // at their prompts (ENTER at the others): D, T, QUAL, PE and OB rounded to
+  // 3 decimals, WT to 3 (5 under a pound), an obliquity of 80 stored as
+  // 79.9999, the size and obliquity quantities derived at their points.
+  // Without roundT the thickness is then stored as given, which no entry
+  // gives, and T/D derived again.
   void Enter(const Entry& e, bool roundT = true) {
-    in.D = round3(e.D);
-    in.WT = e.WT >= 1.0f ? round3(e.WT) : round5(e.WT);
-    DeriveSizeQuantities(in, res);
-    in.T = roundT ? round3(e.T) : e.T;
-    in.QUAL = round3(e.QUAL);
-    in.PE = round3(e.PE);
-    in.OB = round3(e.OB);
-    if (in.OB == 80.0f) in.OB = 79.9999f;
-    DeriveObliquityQuantities(in, res);
+    const CaseEntry entered = EnterCase({.D = e.D, .WT = e.WT, .T = e.T, .QUAL = e.QUAL,
+                                         .PE = e.PE, .OB = e.OB},
+                                        in, res);
+    ASSERT_FALSE(entered.error.has_value());
+    if (!roundT) {
+      in.T = e.T;
+      DeriveObliquityQuantities(in, res);
+    }
   }
   float Run(const Entry& e, bool roundT = true) {
     Enter(e, roundT);

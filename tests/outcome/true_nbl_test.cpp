@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/run_records.h"
+#include "model/baseline.h"
 
 namespace nbl {
 namespace {

@@ -3,19 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted_console.h"
+#include "entry/case_entries.h"
 #include "outcome/run_figures.h"
 #include "report/report.h"
 
 namespace nbl::test {
 
-Records StartUpRun() {
+namespace {
+
+// The records as the dialog leaves them for the case, on the start-up values.
+Records Entered(const CaseInputs& c) {
   Records run;
   SetDefaults(run.in, run.res);
-  RunResults& r = run.res;
-  r.TD = 1;
-  r.TDRAW = 1;
-  r.COSOB = 1;
-  r.COS2OB = 1;
+  const CaseEntry entered = EnterCase(c, run.in, run.res);
+  EXPECT_FALSE(entered.error.has_value());
+  return run;
+}
+
+// The results of the start-up run, by hand: the report prints what it is
+// given.
+void StartUpResults(RunResults& r) {
   r.PENWT = 15;
   r.NBLM79 = 1583.2f;
   r.TNRAW = 1583.2f;
@@ -30,14 +37,21 @@ Records StartUpRun() {
   r.KEDENSNORM = 27543.2f;
   r.ENBLRAW = 1583.2f;
   r.ENBL = 1583;
+}
+
+}  // namespace
+
+Records StartUpRun() {
+  Records run = Entered({});
+  StartUpResults(run.res);
   return run;
 }
 
 Records CapRun() {
-  Records run = StartUpRun();
-  run.in.CAPPCT = 20;
-  run.in.CAPNUM = 1;
-  run.res.TSHATOB = 0.66f;
+  Records run = Entered({.CAPPCT = 20, .CAPNUM = 1});
+  StartUpResults(run.res);
+  // The cap stays on the nose: not decapped, whatever the plate.
+  run.res.DECAPPED = 0;
   return run;
 }
 

@@ -1,4 +1,5 @@
-// Hand-filled run records and a helper that prints the report into lines.
+// Run records entered through the order of asking with hand-filled results,
+// and a helper that prints the report into lines.
 #pragma once
 
 #include <string>
