@@ -1,7 +1,5 @@
 #include "batch/input_columns.h"
 
-#include "records/run_results.h"
-
 namespace nbl {
 
 namespace {
@@ -26,10 +24,7 @@ std::optional<std::size_t> FindInputColumn(std::string_view name) {
 
 float StartUpValue(const InputColumn& column) {
   if (column.used == nullptr) return 0;  // NOTCHED: the start-up CAPMULT 0.6 is not notched
-  RunInputs in;
-  RunResults res;
-  SetDefaults(in, res);
-  return in.*column.used;
+  return kStartUpInputs.*column.used;
 }
 
 }  // namespace nbl

@@ -24,7 +24,7 @@ void SettleObliquity(RunInputs& in, RunResults& res) {
 
 bool SettleWindscreen(RunInputs& in) {
   if (in.WSPCT == 0.0f) {
-    in.WSMULT = 1;
+    in.WSMULT = kStartUpInputs.WSMULT;
     return false;
   }
   return true;
@@ -72,7 +72,7 @@ void SettleShatterThickness(RunInputs& in, RunResults& res, bool entered, float 
 
 void AnswerIntactCap(RunInputs& in, bool allowed) {
   in.INTACTON = allowed ? 1.0f : 0.0f;
-  if (!allowed) in.INTMULT = 1;
+  if (!allowed) in.INTMULT = kStartUpInputs.INTMULT;
 }
 
 void AnswerCapEdge(RunInputs& in, RunResults& res, bool allowed) {
@@ -82,9 +82,9 @@ void AnswerCapEdge(RunInputs& in, RunResults& res, bool allowed) {
   }
   // No cap edge effect in this run; its entries back at their defaults.
   in.EDGEON = 0;
-  in.EDGETMULT = 1;
+  in.EDGETMULT = kStartUpInputs.EDGETMULT;
   res.EDGEHIT = 0;
-  in.EDGEDROP = -12;
+  in.EDGEDROP = kStartUpInputs.EDGEDROP;
   res.EDGEUSED = 0;
 }
 

@@ -22,7 +22,8 @@ void SettlePlateThickness(RunInputs& in, RunResults& res);
 void SettleObliquity(RunInputs& in, RunResults& res);
 
 // After the windscreen weight: true when a windscreen is in use (WSPCT above
-// 0; its multiplier is asked next); otherwise WSMULT becomes 1.
+// 0; its multiplier is asked next); otherwise WSMULT returns to its start-up
+// value, 1.
 bool SettleWindscreen(RunInputs& in);
 
 // After the hood weight: true when a hood is in use (HOODPCT above 0, judged

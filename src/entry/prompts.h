@@ -29,7 +29,7 @@ inline constexpr NumberPrompt kDiameterPrompt{
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxDiameter},
     .judgedOn = JudgedOn::RoundedValue,
     .rounding = Rounding::Decimals3,
-    .reset = 3,
+    .reset = kStartUpInputs.D,
 };
 
 inline constexpr NumberPrompt kWeightPrompt{
@@ -39,7 +39,7 @@ inline constexpr NumberPrompt kWeightPrompt{
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxWeight},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Weight,
-    .reset = 15,
+    .reset = kStartUpInputs.WT,
     .refuseRoundedZero = true,
 };
 
@@ -51,7 +51,7 @@ inline constexpr NumberPrompt kThicknessPrompt{
     .echo = {"Plate Thickness Used is", "inch", "inches"},
     .judgedOn = JudgedOn::RoundedValue,
     .rounding = Rounding::Decimals3,
-    .reset = 3,
+    .reset = kStartUpInputs.T,
     .alsoLegal = prompt_rules::PlateThicknessLegal,
     .legalNote = "T/D from 0.001 to 6 calibers",
 };
@@ -63,7 +63,7 @@ inline constexpr NumberPrompt kQualityPrompt{
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxQuality},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
-    .reset = 1,
+    .reset = kStartUpInputs.QUAL,
     .refuseRoundedZero = true,
 };
 
@@ -74,7 +74,7 @@ inline constexpr NumberPrompt kElongationPrompt{
     .legal = {.low = 15},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
-    .reset = 25,
+    .reset = kStartUpInputs.PE,
     .clampAbove = 25,
 };
 
@@ -85,7 +85,7 @@ inline constexpr NumberPrompt kObliquityPrompt{
     .legal = {.low = 0, .high = 80},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
-    .reset = 0,
+    .reset = kStartUpInputs.OB,
 };
 
 // ---- Nose coverings ---------------------------------------------------
@@ -98,7 +98,7 @@ inline constexpr NumberPrompt kWindscreenWeightPrompt{
     .legal = {.low = 0, .high = 25},
     .judgedOn = JudgedOn::RoundedValue,
     .rounding = Rounding::Decimals3,
-    .reset = 0,
+    .reset = kStartUpInputs.WSPCT,
 };
 
 inline constexpr NumberPrompt kWindscreenMultiplierPrompt{
@@ -108,7 +108,7 @@ inline constexpr NumberPrompt kWindscreenMultiplierPrompt{
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxEffectsMultiplier},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
-    .reset = 1,
+    .reset = kStartUpInputs.WSMULT,
 };
 
 inline constexpr NumberPrompt kHoodWeightPrompt{
@@ -117,7 +117,7 @@ inline constexpr NumberPrompt kHoodWeightPrompt{
     .legal = {.low = 0, .high = 50},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
-    .reset = 0,
+    .reset = kStartUpInputs.HOODPCT,
 };
 
 inline constexpr NumberPrompt kCapWeightPrompt{
@@ -126,7 +126,7 @@ inline constexpr NumberPrompt kCapWeightPrompt{
     .legal = {.low = 0, .high = 50},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
-    .reset = 0,
+    .reset = kStartUpInputs.CAPPCT,
 };
 
 inline constexpr NumberPrompt kCapNumberPrompt{
@@ -136,7 +136,7 @@ inline constexpr NumberPrompt kCapNumberPrompt{
     .legal = {.low = 1, .high = 2},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::None,
-    .reset = 0,
+    .reset = kStartUpInputs.CAPNUM,
     .wholeOnly = true,
     .emptyNeedsPositive = true,
 };
@@ -149,7 +149,7 @@ inline constexpr NumberPrompt kDecappingPrompt{
     .legal = {.low = 0.0301f, .high = 0.25f},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals4,
-    .reset = 0.0805f,
+    .reset = kStartUpInputs.TDECAP,
 };
 
 inline constexpr NumberPrompt kShatteredMultiplierPrompt{
@@ -159,7 +159,7 @@ inline constexpr NumberPrompt kShatteredMultiplierPrompt{
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxEffectsMultiplier},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
-    .reset = 1,
+    .reset = kStartUpInputs.SHATMULT,
 };
 
 // An entry of 0 or less selects the cap's default thickness (the dialog
@@ -170,7 +170,7 @@ inline constexpr NumberPrompt kShatterThicknessPrompt{
     .legal = {.high = 1},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3WhenPositive,
-    .reset = 0.66f,
+    .reset = kStartUpInputs.TSHAT0,
     .legalNote = "0 or less selecting the cap's default",
 };
 
@@ -181,7 +181,7 @@ inline constexpr NumberPrompt kIntactMultiplierPrompt{
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxEffectsMultiplier},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
-    .reset = 1,
+    .reset = kStartUpInputs.INTMULT,
 };
 
 inline constexpr NumberPrompt kEdgeDropPrompt{
@@ -191,7 +191,7 @@ inline constexpr NumberPrompt kEdgeDropPrompt{
     .legal = {.high = 0, .highIncluded = false},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
-    .reset = -12,
+    .reset = kStartUpInputs.EDGEDROP,
 };
 
 inline constexpr NumberPrompt kEdgeMultiplierPrompt{
@@ -201,7 +201,7 @@ inline constexpr NumberPrompt kEdgeMultiplierPrompt{
     .legal = {.low = 0.1f, .lowIncluded = false, .high = 2.0f},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
-    .reset = 1,
+    .reset = kStartUpInputs.EDGETMULT,
 };
 
 // ---- Outside NBL and striking velocity ---------------------------------
@@ -214,7 +214,7 @@ inline constexpr NumberPrompt kOutsideNblPrompt{
     .legal = {.high = 3500},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::None,
-    .reset = 0,
+    .reset = kStartUpInputs.USERNBL,
     .wholeOnly = true,
     .blankLineAfterRead = true,
     .legalNote = "0 or less selecting the M79 model",
@@ -227,7 +227,7 @@ inline constexpr NumberPrompt kVelocityPrompt{
     .legal = {.low = 0, .lowIncluded = false, .high = 3500},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::None,
-    .reset = 1500,
+    .reset = kStartUpInputs.V,
     .wholeOnly = true,
 };
 

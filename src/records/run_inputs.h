@@ -41,12 +41,45 @@ struct RunInputs {
   float V = 0;          // striking velocity, ft/s
 };
 
-// Start-up values of every field and of the run values that go with them
-// (CAPBASEPCT 20, DECAPPED 0, EDGEHIT 0, CAPSHATTERED 0).
+// The start-up value of every entry, typed once: the 3-inch, 15-pound shot
+// against 3 inches of plate of quality 1 and 25 % elongation at normal, no
+// coverings, the M79 model, 1500 ft/s, and the cap entries of a hard cap #1.
+// SetDefaults stores them; the cap reset, the rules between the prompts that
+// restore an entry, the prompts' reset values and the batch program's empty
+// cells read them.
+inline constexpr RunInputs kStartUpInputs{
+    .D = 3,
+    .WT = 15,
+    .T = 3,
+    .QUAL = 1,
+    .PE = 25,
+    .OB = 0,
+    .WSPCT = 0,
+    .WSMULT = 1,
+    .HOODPCT = 0,
+    .CAPPCT = 0,
+    .CAPNUM = 0,
+    .SOFTCAP = 0,
+    .CAPMULT = 0.6f,
+    .TDECAP = 0.0805f,
+    .SHATMULT = 1,
+    .TSHAT0 = 0.66f,
+    .INTACTON = 0,
+    .INTMULT = 1,
+    .EDGEON = 0,
+    .EDGEDROP = -12,
+    .EDGETMULT = 1,
+    .USERNBL = 0,
+    .V = 1500,
+};
+
+// Start-up values of every field (kStartUpInputs) and of the run values that
+// go with them (CAPBASEPCT of cap #1, DECAPPED 0, EDGEHIT 0, CAPSHATTERED 0).
 void SetDefaults(RunInputs& in, RunResults& res);
 
-// Returns the AP cap entries to their defaults, in the model's order. Leaves
-// the windscreen and hood fields and INTACTON alone. Used by the dialog when
+// Returns the AP cap entries to their start-up values, in the model's order,
+// except EDGEON, which becomes 1. Leaves the windscreen and hood fields and
+// INTACTON alone. Used by the dialog when
 // a hood is in use or the cap weight is 0, and by the cap effects in a run
 // without a cap.
 void ResetCapEntries(RunInputs& in, RunResults& res);
