@@ -44,14 +44,15 @@ void ShatteredCapEffect(const RunInputs& in, const ModelTables& tables, RunResul
                      (static_cast<ext>(res.OBFRAC) * d + S[j]) * in.SHATMULT);
 }
 
-}  // namespace
-
+// Cap and windscreen lost on the plate face: sets PENWT and WSDESTROYED.
 void ShatteredCapWeight(const RunInputs& in, RunResults& res) {
   // The cap and the windscreen are both lost on the plate face; the summed
   // percentage is not stored.
   res.PENWT = Round3Weight(static_cast<ext>(in.CAPPCT) + in.WSPCT, in.WT);
   res.WSDESTROYED = 1;
 }
+
+}  // namespace
 
 void ComputeCapEffects(RunInputs& in, const ModelTables& tables, RunResults& res) {
   if (in.CAPPCT == 0) {

@@ -12,7 +12,4 @@ namespace nbl {
 // returns every cap entry to its default (ResetCapEntries).
 void ComputeCapEffects(RunInputs& in, const ModelTables& tables, RunResults& res);
 
-// Cap and windscreen lost on the plate face: sets PENWT and WSDESTROYED.
-void ShatteredCapWeight(const RunInputs& in, RunResults& res);
-
 }  // namespace nbl

@@ -59,6 +59,9 @@ void AssessCoveringLoss(const RunInputs& in, RunResults& res) {
   }
 }
 
+namespace {
+
+// The hood/windscreen grid value at TDSTEP, TDFRAC, OBSTEP, OBFRAC.
 float CoveringGridValue(const CoveringGrid& grid, const RunResults& res) {
   const std::size_t k = Index(res.TDSTEP);
   const std::size_t j = Index(res.OBSTEP);
@@ -77,6 +80,8 @@ float CoveringGridValue(const CoveringGrid& grid, const RunResults& res) {
   const float d = Store(f * c + grid[k][j]);
   return Store(b + (static_cast<ext>(d) - b) * res.TDFRAC);
 }
+
+}  // namespace
 
 CoveringOutcome ComputeCoveringEffects(const RunInputs& in, const ModelTables& tables,
                                        RunResults& res) {

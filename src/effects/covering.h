@@ -25,7 +25,4 @@ void AssessCoveringLoss(const RunInputs& in, RunResults& res);
 CoveringOutcome ComputeCoveringEffects(const RunInputs& in, const ModelTables& tables,
                                        RunResults& res);
 
-// The hood/windscreen grid value at TDSTEP, TDFRAC, OBSTEP, OBFRAC.
-float CoveringGridValue(const CoveringGrid& grid, const RunResults& res);
-
 }  // namespace nbl

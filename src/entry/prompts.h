@@ -211,7 +211,7 @@ inline constexpr NumberPrompt kEdgeMultiplierPrompt{
 inline constexpr NumberPrompt kOutsideNblPrompt{
     .text = "Non-M79 Bare-Nosed NBL (Ft/Sec; 3500 Maximum): ",
     .field = &RunInputs::USERNBL,
-    .legal = {.high = 3500},
+    .legal = {.high = kMaxVelocity},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::None,
     .reset = kStartUpInputs.USERNBL,
@@ -224,7 +224,7 @@ inline constexpr NumberPrompt kVelocityPrompt{
     .text = "Striking Velocity (Ft/Sec) (3500 Maximum): ",
     .field = &RunInputs::V,
     .echo = {"Striking Velocity Used is", "ft/sec", "ft/sec"},
-    .legal = {.low = 0, .lowIncluded = false, .high = 3500},
+    .legal = {.low = 0, .lowIncluded = false, .high = kMaxVelocity},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::None,
     .reset = kStartUpInputs.V,

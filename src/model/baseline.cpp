@@ -13,6 +13,8 @@
 
 namespace nbl {
 
+namespace {
+
 // Row OB25STEP + r (r = 0 or 1) of HighObliquityGrid interpolated in T/D:
 // P + (Q - P) x TD05FRAC with P, Q the entries at columns TD05STEP and
 // TD05STEP + 1. Multiplier.
@@ -59,6 +61,8 @@ void ObliquityFactor(const RunInputs& in, const ModelTables& tables, RunResults&
   res.OBTERM = Store(static_cast<ext>(res.OBFAC) / res.COSOB);
 }
 
+}  // namespace
+
 // Thickness band of TDRAW with its power law and half-sine correction.
 // Writes BAND (1 to 11), BANDCOEF (ft/s), BANDEXP and BANDCORR (multiplier).
 void FindThicknessBand(const RunInputs& in, const ModelTables& tables, RunResults& res) {
@@ -79,7 +83,7 @@ void FindThicknessBand(const RunInputs& in, const ModelTables& tables, RunResult
     // 180 at its upper limit; it is formed from T and D themselves, not from
     // the stored TDRAW, and stored in degrees before the conversion.
     float w = Store(static_cast<ext>(R) * in.T / in.D - P);
-    w = Store(static_cast<ext>(w) / 57.29578f);
+    w = Store(static_cast<ext>(w) / kDegreesPerRadian);
     S = Store(Sin(static_cast<ext>(w)));
   }
   // Only a rounding residue at a band's lower end can make the sine

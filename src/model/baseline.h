@@ -16,18 +16,12 @@ void DeriveSizeQuantities(const RunInputs& in, RunResults& res);
 // Called by the dialog right after the obliquity is settled.
 void DeriveObliquityQuantities(const RunInputs& in, RunResults& res);
 
-// Writes OB25STEP, OB25FRAC, OBFAC, OBTERM and, from 45 degrees up,
-// TD05STEP and TD05FRAC.
-void ObliquityFactor(const RunInputs& in, const ModelTables& tables, RunResults& res);
-
-// Row OB25STEP + r of HighObliquityGrid interpolated in T/D at TD05STEP,
-// TD05FRAC.
-float HighObliquityValue(const ModelTables& tables, const RunResults& res, int r);
-
 // Writes BAND, BANDCOEF, BANDEXP, BANDCORR.
 void FindThicknessBand(const RunInputs& in, const ModelTables& tables, RunResults& res);
 
-// Writes NBLM79 (ft/s) and the lookup values above. Prints nothing.
+// Writes NBLM79 (ft/s), the obliquity factor with its lookup values
+// (OB25STEP, OB25FRAC, OBFAC, OBTERM and, from 45 degrees up, TD05STEP and
+// TD05FRAC) and the band values. Prints nothing.
 void ComputeBaselineNbl(const RunInputs& in, const ModelTables& tables, RunResults& res);
 
 }  // namespace nbl

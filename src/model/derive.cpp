@@ -17,7 +17,7 @@ void DeriveSizeQuantities(const RunInputs& in, RunResults& res) {
 }
 
 void DeriveObliquityQuantities(const RunInputs& in, RunResults& res) {
-  res.OBRAD = Store(static_cast<ext>(in.OB) * 3.1415927 / 180.0);
+  res.OBRAD = Store(static_cast<ext>(in.OB) * kPi / 180.0);
   res.COSOB = Store(Cos(res.OBRAD));
   res.COS2OB = Store(Power(res.COSOB, 2.0L));
   res.TDRAW = Store(static_cast<ext>(in.T) / in.D);

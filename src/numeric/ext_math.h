@@ -22,6 +22,12 @@
 
 namespace nbl {
 
+// The angle constants of the model, typed once: pi in double precision (for
+// degrees to radians, and the hole volume), and degrees per radian in
+// single precision.
+inline constexpr double kPi = 3.1415927;
+inline constexpr float kDegreesPerRadian = 57.29578f;
+
 // Natural logarithm of a > 0: ln 2 x log2(a).
 inline ext Log(ext a) {
 #if NBL_X87_MATH

@@ -14,8 +14,6 @@ namespace {
 // 1/64.372: foot-pounds from pounds and (ft/s)^2 with 2g = 64.372 ft/s^2,
 // held as the float nearest to the quotient.
 constexpr float kEnergyConstant = static_cast<float>(1.0L / 64.372L);
-constexpr double kPi = 3.1415927;            // double precision
-constexpr float kDegreesPerRadian = 57.29578f;
 
 // v ^ 2. The square of a float is exact in extended precision, so this is
 // the power operation's result for the exponent 2.
@@ -31,6 +29,10 @@ bool HasExitResults(const RunInputs& in, const RunResults& res) {
   return res.TNDEFINED != 0 && in.V >= res.TN && res.PENMODE != 1;
 }
 
+namespace {
+
+// Sets EX, EXRAW, DEF, DEFRAW, DEFRAD, VR and VRRAW to 0; done in every run
+// before any of them is computed.
 void ClearExitResults(RunResults& res) {
   res.EX = 0;
   res.EXRAW = 0;
@@ -40,6 +42,8 @@ void ClearExitResults(RunResults& res) {
   res.VR = 0;
   res.VRRAW = 0;
 }
+
+}  // namespace
 
 void ComputeKeDensity(const RunInputs& in, RunResults& res) {
   if (res.TNDEFINED == 0) {
@@ -104,6 +108,10 @@ void ComputeExitAngle(const RunInputs& in, RunResults& res) {
   res.EX = round1(res.EXRAW);
 }
 
+namespace {
+
+// After ComputeExitAngle, under the same condition: reads V, ENBLRAW, PENWT,
+// WT, DEFRAD; writes VRRAW, VR (ft/s) and lowers ENBLRAW to V if above it.
 void ComputeRemainingVelocity(const RunInputs& in, RunResults& res) {
   if (res.TNDEFINED == 0) return;  // results stay 0
   // V equals TN while the unrounded NBL used is up to half a ft/s higher:
@@ -116,6 +124,8 @@ void ComputeRemainingVelocity(const RunInputs& in, RunResults& res) {
   res.VRRAW = Store(Cos(static_cast<ext>(res.DEFRAD)) * std::sqrt(static_cast<ext>(f)));
   res.VR = whole(res.VRRAW);
 }
+
+}  // namespace
 
 void ComputeOutcomeFigures(const RunInputs& in, RunResults& res) {
   ClearExitResults(res);

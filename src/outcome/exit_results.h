@@ -19,9 +19,6 @@ bool HasEnergyNbl(const RunResults& res);
 // projectile tumbles).
 bool HasExitResults(const RunInputs& in, const RunResults& res);
 
-// Sets EX, EXRAW, DEF, DEFRAW, DEFRAD, VR and VRRAW to 0; done in every run
-// before any of them is computed.
-void ClearExitResults(RunResults& res);
 // Every run: reads TNRAW, WT, D, T, COS2OB; writes KEDENS, KEDENSNORM
 // (ft-lbs per cubic inch).
 void ComputeKeDensity(const RunInputs& in, RunResults& res);
@@ -31,9 +28,6 @@ void ComputeEnergyNbl(const RunInputs& in, RunResults& res);
 // Only when V >= TN and PENMODE is not 1: reads V, ENBLRAW, OB, OBRAD,
 // COSOB; writes EXRAW, EX, DEFRAW, DEFRAD, DEF (degrees; DEFRAD radians).
 void ComputeExitAngle(const RunInputs& in, RunResults& res);
-// After ComputeExitAngle, under the same condition: reads V, ENBLRAW, PENWT,
-// WT, DEFRAD; writes VRRAW, VR (ft/s) and lowers ENBLRAW to V if above it.
-void ComputeRemainingVelocity(const RunInputs& in, RunResults& res);
 // All of the above for one run, in order: clear, energy density, energy NBL,
 // and the exit angle and remaining velocity for the cases that have them
 // (V >= TN, PENMODE not 1, TNDEFINED 1).

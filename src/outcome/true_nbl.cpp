@@ -12,9 +12,6 @@ namespace nbl {
 
 namespace {
 
-// The largest striking velocity the program accepts, ft/s.
-constexpr float kMaxVelocity = 3500.0f;
-
 // True when the run lies in the base-first region of the M79 model. Every
 // comparison is strict or inclusive on purpose: a plate of exactly 0.1
 // caliber needs more than 67.5 degrees, one of exactly 0.25 caliber is
