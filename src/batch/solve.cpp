@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "entry/derived.h"
+#include "entry/plate_and_cap_values.h"
 #include "entry/number_prompt.h"
 #include "entry/prompts.h"
 

@@ -5,7 +5,7 @@
 
 #include "batch/number_cell.h"
 #include "batch/solve.h"
-#include "entry/derived.h"
+#include "entry/plate_and_cap_values.h"
 
 namespace nbl {
 

@@ -4,7 +4,7 @@
 #include "dialog/ask_number.h"
 #include "dialog/dialog.h"
 #include "dialog/notes.h"
-#include "entry/derived.h"
+#include "entry/plate_and_cap_values.h"
 
 namespace nbl {
 

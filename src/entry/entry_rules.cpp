@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "entry/derived.h"
-#include "model/baseline.h"
+#include "entry/plate_and_cap_values.h"
+#include "model/size_and_obliquity.h"
 
 namespace nbl {
 

@@ -4,7 +4,7 @@
 
 #include "entry/entry_rules.h"
 #include "entry/prompts.h"
-#include "model/baseline.h"
+#include "model/size_and_obliquity.h"
 
 namespace nbl {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "entry/number_prompt.h"
-#include "entry/derived.h"
+#include "entry/plate_and_cap_values.h"
 #include "entry/entry_limits.h"
 #include "records/run_inputs.h"
 

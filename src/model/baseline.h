@@ -8,14 +8,6 @@
 
 namespace nbl {
 
-// Reads D, WT; writes WD3 (lb/in^3), DSCALE, SIZEFAC. Called by the dialog
-// right after the weight is settled.
-void DeriveSizeQuantities(const RunInputs& in, RunResults& res);
-
-// Reads OB, T, D; writes OBRAD (radians), COSOB, COS2OB, TDRAW (calibers).
-// Called by the dialog right after the obliquity is settled.
-void DeriveObliquityQuantities(const RunInputs& in, RunResults& res);
-
 // Writes BAND, BANDCOEF, BANDEXP, BANDCORR.
 void FindThicknessBand(const RunInputs& in, const ModelTables& tables, RunResults& res);
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "entry/case_entries.h"
-#include "entry/derived.h"
+#include "entry/plate_and_cap_values.h"
 #include "entry/entry_rules.h"
-#include "model/baseline.h"
+#include "model/size_and_obliquity.h"
 #include "model/model_tables.h"
 #include "numeric/numeric.h"
 #include "records/run_inputs.h"

@@ -10,6 +10,7 @@
 #include "records/run_results.h"
 #include "records/run_inputs.h"
 #include "model/baseline.h"
+#include "model/size_and_obliquity.h"
 #include "model/model_tables.h"
 
 namespace nbl {

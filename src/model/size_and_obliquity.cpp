@@ -1,10 +1,9 @@
-// The size and obliquity quantities that the entry dialog derives as soon as
-// the weight and the obliquity are settled.
+#include "model/size_and_obliquity.h"
+
 #include <cmath>
 
-#include "numeric/numeric.h"
-#include "model/baseline.h"
 #include "numeric/ext_math.h"
+#include "numeric/numeric.h"
 
 namespace nbl {
 

@@ -1,5 +1,5 @@
 // The values the dialog derives, without a console.
-#include "entry/derived.h"
+#include "entry/plate_and_cap_values.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "records/run_results.h"
 #include "entry/entry_limits.h"
 #include "records/run_inputs.h"
-#include "model/baseline.h"
+#include "model/size_and_obliquity.h"
 
 namespace nbl {
 namespace {

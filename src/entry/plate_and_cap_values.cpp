@@ -1,4 +1,4 @@
-#include "entry/derived.h"
+#include "entry/plate_and_cap_values.h"
 
 #include <array>
 
