@@ -3,6 +3,7 @@
 
 #include "console/keys.h"
 #include "dialog/ask_number.h"
+#include "dialog/dialog_cues.h"
 
 namespace nbl {
 
@@ -31,6 +32,10 @@ Answer DialogAnswers::Number(const NumberPrompt& prompt, RunInputs& in) {
 bool DialogAnswers::YesNo(Question question) {
   con_.PrintText(QuestionText(question));
   return ReadYesNo(con_) == 1;
+}
+
+void DialogAnswers::Show(Cue cue, const RunInputs& in, const RunResults& res) {
+  ShowCue(con_, cue, in, res);
 }
 
 void RunEntryDialog(Console& con, RunInputs& in, RunResults& res) {

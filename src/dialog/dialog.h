@@ -19,7 +19,7 @@ class DialogAnswers : public AnswerSource {
 
   Answer Number(const NumberPrompt& prompt, RunInputs& in) override;
   bool YesNo(Question question) override;
-  void Show(Cue cue, const RunInputs& in, const RunResults& res) override;  // dialog_cues.cpp
+  void Show(Cue cue, const RunInputs& in, const RunResults& res) override;
 
  private:
   Console& con_;

@@ -1,9 +1,11 @@
 // What the entry dialog prints at each cue of the order of asking: the
 // notes between the prompts, the limits and values it has just derived, and
 // the echoes of covering weights kept by ENTER.
+#include "dialog/dialog_cues.h"
+
 #include "dialog/ask_number.h"
-#include "dialog/dialog.h"
-#include "dialog/notes.h"
+#include "dialog/note_blocks.h"
+#include "dialog/note_pages.h"
 #include "entry/plate_and_cap_values.h"
 
 namespace nbl {
@@ -92,8 +94,7 @@ void OutsideNblUsed(Console& con, const RunInputs& in) {
 
 }  // namespace
 
-void DialogAnswers::Show(Cue cue, const RunInputs& in, const RunResults& res) {
-  Console& con = con_;
+void ShowCue(Console& con, Cue cue, const RunInputs& in, const RunResults& res) {
   switch (cue) {
     // Projectile, plate and obliquity.
     case Cue::AfterDiameter:

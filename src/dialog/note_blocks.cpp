@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/page_print.h"
-#include "dialog/notes.h"
+#include "dialog/note_blocks.h"
 
 namespace nbl {
 

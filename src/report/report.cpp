@@ -1,7 +1,10 @@
 #include "report/report.h"
 
 #include "numeric/numeric.h"
-#include "report/report_blocks.h"
+#include "report/report_coverings.h"
+#include "report/report_lines.h"
+#include "report/report_nbl.h"
+#include "report/report_outcome.h"
 
 namespace nbl {
 

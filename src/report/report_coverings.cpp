@@ -1,10 +1,12 @@
 // Report lines of the nose coverings: what is lost on the plate face, the
 // weights, the decapping thickness and each covering's entries and fate.
+#include "report/report_coverings.h"
+
 #include <string>
 
 #include "numeric/number_text.h"
 #include "numeric/numeric.h"
-#include "report/report_blocks.h"
+#include "report/report_lines.h"
 #include "outcome/run_figures.h"
 
 namespace nbl {

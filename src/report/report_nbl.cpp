@@ -1,9 +1,11 @@
 // Report lines of the ballistic limits and of the covering effects.
+#include "report/report_nbl.h"
+
 #include <string>
 
 #include "numeric/number_text.h"
 #include "numeric/numeric.h"
-#include "report/report_blocks.h"
+#include "report/report_lines.h"
 #include "outcome/run_figures.h"
 
 namespace nbl {

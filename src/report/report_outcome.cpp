@@ -4,8 +4,9 @@
 // A true NBL of 0 or less (TNDEFINED = 0; possible only with a huge negative
 // cap edge drop) has no ratios, energy figures or exit results: those lines
 // say UNDEFINED and the verdict is no complete penetration.
+#include "report/report_outcome.h"
+
 #include "numeric/numeric.h"
-#include "report/report_blocks.h"
 
 namespace nbl {
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "console/scripted_console.h"
-#include "dialog/notes.h"
+#include "dialog/note_blocks.h"
+#include "dialog/note_pages.h"
 #include "text/pages.h"
 
 namespace nbl {

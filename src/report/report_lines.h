@@ -1,13 +1,10 @@
-// The report's blocks, each printing its lines in the order of the report.
-// Internal to the report; PrintReport calls them in turn.
+// The report's line helpers: unit words and the screen width.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 #include "console/console.h"
-#include "records/run_results.h"
-#include "records/run_inputs.h"
 
 namespace nbl {
 
@@ -32,16 +29,5 @@ inline void PrintLineOrBreak(Console& con, std::string_view first, std::string_v
   }
   con.PrintLine(second);
 }
-
-// Covering notes, full and penetrator weights, decapping thickness, the
-// missing-coverings line and the windscreen, hood and AP cap lines.
-void PrintCoverings(Console& con, const RunInputs& in, const RunResults& res);
-
-// True, user, M79 and nose-first NBL lines and the effect line.
-void PrintNblLines(Console& con, const RunInputs& in, const RunResults& res);
-
-// V/TN ratio and verdict, energy density, penetration-mode lines and exit
-// results (or the lines that say they are undefined).
-void PrintOutcome(Console& con, const RunInputs& in, const RunResults& res);
 
 }  // namespace nbl
