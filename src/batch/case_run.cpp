@@ -34,7 +34,7 @@ CaseResult RunCase(const CaseInputs& c) {
 
   ComputeRun(in, Tables(), res);
 
-  r.trueNblDefined = res.TNDEFINED != 0.0f;
+  r.trueNblDefined = res.trueNblDefined;
   r.noseFirstNbl = r.trueNblDefined && ComputesNoseFirstNbl(in);
   r.energyNbl = HasEnergyNbl(res);
   r.exitResults = HasExitResults(in, res);

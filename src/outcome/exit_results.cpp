@@ -22,11 +22,11 @@ ext Square(ext v) { return v * v; }
 }  // namespace
 
 bool HasEnergyNbl(const RunResults& res) {
-  return res.TNDEFINED != 0 && (res.PENMODE == -1 || res.PENMODE == -2);
+  return res.trueNblDefined && (res.PENMODE == -1 || res.PENMODE == -2);
 }
 
 bool HasExitResults(const RunInputs& in, const RunResults& res) {
-  return res.TNDEFINED != 0 && in.V >= res.TN && res.PENMODE != 1;
+  return res.trueNblDefined && in.V >= res.TN && res.PENMODE != 1;
 }
 
 namespace {
@@ -46,7 +46,7 @@ void ClearExitResults(RunResults& res) {
 }  // namespace
 
 void ComputeKeDensity(const RunInputs& in, RunResults& res) {
-  if (res.TNDEFINED == 0) {
+  if (!res.trueNblDefined) {
     res.KEDENS = 0;
     res.KEDENSNORM = 0;
     return;
@@ -78,7 +78,7 @@ void ComputeEnergyNbl(const RunInputs& in, RunResults& res) {
 }
 
 void ComputeExitAngle(const RunInputs& in, RunResults& res) {
-  if (res.TNDEFINED == 0) return;  // no NBL to reckon from; results stay 0
+  if (!res.trueNblDefined) return;  // no NBL to reckon from; results stay 0
   if (in.OB <= 0.005f) {
     // Normal impact: the projectile leaves along the plate normal.
     res.EXRAW = 0;
@@ -113,7 +113,7 @@ namespace {
 // After ComputeExitAngle, under the same condition: reads V, ENBLRAW, PENWT,
 // WT, DEFRAD; writes VRRAW, VR (ft/s) and lowers ENBLRAW to V if above it.
 void ComputeRemainingVelocity(const RunInputs& in, RunResults& res) {
-  if (res.TNDEFINED == 0) return;  // results stay 0
+  if (!res.trueNblDefined) return;  // results stay 0
   // V equals TN while the unrounded NBL used is up to half a ft/s higher:
   // the penetrator then just gets through, with nothing left.
   if (in.V < res.ENBLRAW) res.ENBLRAW = in.V;

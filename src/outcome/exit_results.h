@@ -1,8 +1,8 @@
 // Energy density, energy NBL, exit angle and remaining velocity.
 //
-// When TNDEFINED is 0 (no positive true NBL) none of them is computed:
-// KEDENS, KEDENSNORM, ENBLTN and the exit results hold 0, ENBLRAW = TNRAW
-// and ENBL = TN.
+// When trueNblDefined is false (no positive true NBL) none of them is
+// computed: KEDENS, KEDENSNORM, ENBLTN and the exit results hold 0,
+// ENBLRAW = TNRAW and ENBL = TN.
 #pragma once
 
 #include "records/run_results.h"
@@ -30,7 +30,7 @@ void ComputeEnergyNbl(const RunInputs& in, RunResults& res);
 void ComputeExitAngle(const RunInputs& in, RunResults& res);
 // All of the above for one run, in order: clear, energy density, energy NBL,
 // and the exit angle and remaining velocity for the cases that have them
-// (V >= TN, PENMODE not 1, TNDEFINED 1).
+// (V >= TN, PENMODE not 1, trueNblDefined).
 void ComputeOutcomeFigures(const RunInputs& in, RunResults& res);
 
 }  // namespace nbl

@@ -5,8 +5,8 @@
 // of the cases that have them, and the cap edge drop used. Prints nothing.
 //
 // A true NBL of 0 or less (a huge negative edge drop, or a tiny outside NBL
-// with a large drop), or one that is not finite, leaves TNDEFINED = 0. The
-// run then has this safe outcome, with no division by TN:
+// with a large drop), or one that is not finite, leaves trueNblDefined
+// false. The run then has this safe outcome, with no division by TN:
 //   meaningful: the inputs, the baseline (NBLM79), the covering and cap
 //     results (PENWT, the flags, WSEFF, HOODEFF, CAPEFF), TNRAW and TN;
 //   set but not meaningful: NF = TN and NFRAW = TNRAW (so PENMODE is 0 or -1,

@@ -36,11 +36,11 @@ void ComputeTrueNbl(const RunInputs& in, RunResults& res) {
   res.TN = whole(res.TNRAW);
   // A covering factor of 0 or less (a huge negative edge drop), or a base
   // NBL that rounds to nothing, leaves no true NBL to divide by.
-  res.TNDEFINED = (std::isfinite(res.TN) && res.TN > 0) ? 1.0f : 0.0f;
+  res.trueNblDefined = std::isfinite(res.TN) && res.TN > 0;
 }
 
 void ComputeNoseFirstNbl(const RunInputs& in, const ModelTables& tables, RunResults& res) {
-  if (res.TNDEFINED == 0 || !InBaseFirstRegion(in, res)) {
+  if (!res.trueNblDefined || !InBaseFirstRegion(in, res)) {
     res.NFRAW = res.TNRAW;
     res.NF = res.TN;
     return;
@@ -75,7 +75,7 @@ void ClassifyPenetration(const RunInputs& in, RunResults& res) {
 }
 
 void DecideVerdict(const RunInputs& in, RunResults& res) {
-  if (res.TNDEFINED == 0) {
+  if (!res.trueNblDefined) {
     // No true NBL: no ratios, and no penetration.
     res.NFTN = 0;
     res.VTN = 0;

@@ -8,16 +8,17 @@
 namespace nbl {
 
 // Reads USERNBL or NBLM79, CAPEFF, HOODEFF, WSEFF, EDGEHIT, EDGEDROP; writes
-// TNRAW, TN (ft/s) and TNDEFINED (0 when TN is not a finite positive value).
+// TNRAW, TN (ft/s) and trueNblDefined (false when TN is not a finite
+// positive value).
 void ComputeTrueNbl(const RunInputs& in, RunResults& res);
 // Only without an outside NBL: reads TNRAW, TN, TDRAW, OB, OBFAC and
 // NoseFirstRatios; writes NFRAW, NF (ft/s). Outside the base-first region,
-// and when TNDEFINED is 0, NF = TN.
+// and when trueNblDefined is false, NF = TN.
 void ComputeNoseFirstNbl(const RunInputs& in, const ModelTables& tables, RunResults& res);
 // Reads OB, USERNBL, TN, NF, V; writes PENMODE (0, -1, 1 or -2).
 void ClassifyPenetration(const RunInputs& in, RunResults& res);
 // Reads TN, NF, V, PENMODE; writes NFTN, VTN (4 decimals) and the verdict.
-// When TNDEFINED is 0: NFTN = VTN = 0 and NoCompletePenetration.
+// When trueNblDefined is false: NFTN = VTN = 0 and NoCompletePenetration.
 void DecideVerdict(const RunInputs& in, RunResults& res);
 
 }  // namespace nbl

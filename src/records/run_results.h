@@ -77,9 +77,10 @@ struct RunResults {
   float NFTN = 0;   // NF / TN, 4 decimals
   float VTN = 0;    // V / TN, 4 decimals
   PenetrationVerdict verdict = PenetrationVerdict::NoCompletePenetration;
-  // 0 when TN came out zero or negative (a huge negative edge drop, say):
-  // the run then has no ratios, energy figures or exit results.
-  float TNDEFINED = 1;
+  // Whether TN came out a finite positive value; not when it is zero or
+  // negative (a huge negative edge drop, say): the run then has no ratios,
+  // energy figures or exit results. A flag of the program, not of the model.
+  bool trueNblDefined = true;
 
   // Energy NBL, exit angle and remaining velocity.
   float KEDENS = 0;      // KE at TNRAW per cubic inch of the normal hole

@@ -1,9 +1,9 @@
 // Report lines of the outcome: V/TN and the verdict, the energy density,
 // the penetration-mode lines and the exit results.
 //
-// A true NBL of 0 or less (TNDEFINED = 0; possible only with a huge negative
-// cap edge drop) has no ratios, energy figures or exit results: those lines
-// say UNDEFINED and the verdict is no complete penetration.
+// A true NBL of 0 or less (trueNblDefined false; possible only with a huge
+// negative cap edge drop) has no ratios, energy figures or exit results:
+// those lines say UNDEFINED and the verdict is no complete penetration.
 #include "report/report_outcome.h"
 
 #include "numeric/numeric.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kNotPositive = " UNDEFINED (TRUE NBL <= 0)";
 
 void PrintVerdict(Console& con, const RunResults& res) {
-  const bool defined = res.TNDEFINED != 0.0f;
+  const bool defined = res.trueNblDefined;
   con.PrintText("STRIKING VELOCITY/TRUE NBL (V/TN) Ratio =");
   if (defined) {
     con.PrintNumber(res.VTN, true);
@@ -54,7 +54,7 @@ void PrintVerdict(Console& con, const RunResults& res) {
 // Kinetic energy at the true NBL per cubic inch of the normal hole, and its
 // component for the plate normal, as whole ft-lbs/in^3.
 void PrintKeDensity(Console& con, const RunResults& res) {
-  const bool defined = res.TNDEFINED != 0.0f;
+  const bool defined = res.trueNblDefined;
   con.PrintLine("True NBL Penetration Energy/Hole Volume (KE Density) & KE Density Component for");
   con.PrintLine("a Normal (Minimum) Hole Size=Cylinder of projectile diameter & plate thickness:");
   con.PrintText("True NBL Energy/Unit Hole Volume =");
@@ -76,7 +76,7 @@ void PrintKeDensity(Console& con, const RunResults& res) {
 void PrintEnergyNbl(Console& con, const RunResults& res) {
   con.PrintLine("ENERGY NBL=NBL using energy estimate to make hole if OB>45 deg (ignore glancing)");
   con.PrintText("ENERGY NBL =");
-  if (res.TNDEFINED != 0.0f) {
+  if (res.trueNblDefined) {
     con.PrintNumber(res.ENBL);
     con.PrintText("ft/sec -- ENERGY NBL/TRUE NBL Ratio =");
     con.PrintNumber(res.ENBLTN, true);
@@ -106,7 +106,7 @@ void PrintOutcome(Console& con, const RunInputs& in, const RunResults& res) {
   PrintKeDensity(con, res);
 
   // V and TN are whole numbers, so V >= TN is the same test as V/TN >= 1.
-  const bool penetrates = res.TNDEFINED != 0.0f && in.V >= res.TN;
+  const bool penetrates = res.trueNblDefined && in.V >= res.TN;
   switch (res.PENMODE) {
     case 0:  // also every run with an outside NBL
       con.PrintLine("**OB<=45 penetration, VR=[COS(DEF)]xSQRT[(PENWT/WT)x(V^2-(TRUE NBL)^2)]");

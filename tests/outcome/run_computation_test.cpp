@@ -160,7 +160,7 @@ TEST(RunComputation, TrueNblNotPositiveGivesTheSafeOutcome) {
     Stale(c.res);
     RunWhole(c);
     EXPECT_LE(c.res.TN, 0.0f);
-    EXPECT_EQ(c.res.TNDEFINED, 0.0f);
+    EXPECT_FALSE(c.res.trueNblDefined);
     EXPECT_EQ(c.res.verdict, PenetrationVerdict::NoCompletePenetration);
     EXPECT_EQ(c.res.VTN, 0.0f);
     EXPECT_EQ(c.res.NFTN, 0.0f);
@@ -184,7 +184,7 @@ TEST(RunComputation, ModestEdgeDropStaysDefined) {
   c.res.EDGEHIT = 1;
   RunWhole(c);
   EXPECT_EQ(c.res.TN, 10.0f);
-  EXPECT_EQ(c.res.TNDEFINED, 1.0f);
+  EXPECT_TRUE(c.res.trueNblDefined);
   EXPECT_EQ(c.res.VTN, 150.0f);
 }
 

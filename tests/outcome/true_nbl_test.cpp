@@ -39,7 +39,7 @@ TEST(TrueNbl, CoveringFactorScalesTheBareNosedNbl) {
     ComputeTrueNbl(c.in, c.res);
     EXPECT_NEAR(c.res.TNRAW, k.TNRAW, 1e-3);
     EXPECT_EQ(c.res.TN, k.TN);
-    EXPECT_EQ(c.res.TNDEFINED, 1.0f);
+    EXPECT_TRUE(c.res.trueNblDefined);
   }
 }
 
@@ -62,7 +62,7 @@ TEST(TrueNbl, NoPositiveTrueNblIsUndefined) {
     c.res.EDGEHIT = 1;
     ComputeTrueNbl(c.in, c.res);
     EXPECT_LE(c.res.TN, 0.0f);
-    EXPECT_EQ(c.res.TNDEFINED, 0.0f);
+    EXPECT_FALSE(c.res.trueNblDefined);
   }
 }
 

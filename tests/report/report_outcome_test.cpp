@@ -219,7 +219,7 @@ TEST(ReportOutcome, TrueNblNotPositive) {
   const Lines undefinedKe = KeDensity(" UNDEFINED (TRUE NBL <= 0)", " UNDEFINED (TRUE NBL <= 0)");
   for (int penmode : {0, -1}) {
     Records run = penmode == 0 ? StartUpRun() : At60();
-    run.res.TNDEFINED = 0;
+    run.res.trueNblDefined = false;
     run.res.TNRAW = -15.8f;
     run.res.TN = -16;
     run.res.NF = -16;

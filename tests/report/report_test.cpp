@@ -253,7 +253,7 @@ TEST(Report, EveryLineFitsTheScreen) {
     runs.push_back(run);
   }
   runs.push_back(wide);
-  runs.back().res.TNDEFINED = 0;
+  runs.back().res.trueNblDefined = false;
   runs.back().res.TN = -3499;
   for (Records& run : runs) {
     for (const std::string& line : ReportLines(run)) {
