@@ -14,7 +14,7 @@
 #include "batch/sweep.h"
 #include "batch/table_case.h"
 #include "batch/units.h"
-#include "entry/derived.h"
+#include "entry/plate_and_cap_values.h"
 #include "entry/number_prompt.h"
 #include "web/report_text.h"
 
