@@ -136,7 +136,7 @@ def run_table(table, *, units="imperial", errors="mark", jobs=None, first_case=1
     the cases run in C++ without the interpreter lock.
     """
     _check_errors(errors)
-    rows, pairs, read_back = _table.input_columns(table)
+    rows, pairs, read_back = _table.input_columns(table, units=units)
     index = getattr(table, "index", None)
     row_numbers = None
     if index is not None and index.dtype.kind in "iu":
@@ -148,7 +148,7 @@ def run_table(table, *, units="imperial", errors="mark", jobs=None, first_case=1
 
 def _grid(base, axes, *, units, errors, jobs, solve, first_case, thickest=False):
     _check_errors(errors)
-    rows, pairs, read_back = _table.input_columns(base, "base")
+    rows, pairs, read_back = _table.input_columns(base, "base", units=units)
     raw = _table.run_arrays(rows, pairs, _table.axes_of(axes), units=units, solve=solve,
                             thickest=thickest, row_numbers=None, first_case=first_case,
                             jobs=jobs, read_back=read_back)

@@ -62,7 +62,7 @@ def _texts(values):
             for c in np.asarray(values, dtype=object).reshape(-1).tolist()]
 
 
-def input_columns(table, what="table"):
+def input_columns(table, what="table", units="imperial"):
     """The rows, the (input column, cells) pairs of a table, and the cells of
     its STATUS and ERROR columns (None without them).
 
@@ -70,7 +70,9 @@ def input_columns(table, what="table"):
     one-dimensional arrays (scalars broadcast). Column names are matched as
     the batch program matches a header, in either case; its output columns
     are ignored, so that a result can be run again, except that a row whose
-    STATUS says failed fails again.
+    STATUS says failed fails again. A name may carry its unit in brackets
+    ("T[mm]", as nbl-batch --header-units writes it), which must be the
+    table's.
     """
     if table is None:
         table = {}
@@ -88,6 +90,9 @@ def input_columns(table, what="table"):
     for name, values in items:
         if not isinstance(name, str):
             raise ValueError(f"column names are texts, not {name!r}")
+        name, unit_error = _nbl.header_field(name, units)
+        if unit_error:
+            raise ValueError(unit_error)
         own = _nbl.find_input_column(name)
         if own is None:
             if name in read_back:

@@ -56,20 +56,9 @@ std::string FailedBefore(const InputTable& table, const InputRow& row) {
 // A header's units against the table's: empty when they agree.
 std::string HeaderUnitsError(const InputTable& table, Units units) {
   for (std::size_t i = 0; i < table.units.size(); ++i) {
-    if (table.units[i].empty() || !table.columns[i]) continue;
-    const InputColumn& column = kInputColumns[*table.columns[i]];
-    const std::string name(column.name);
-    const std::string_view unit = UnitSymbol(units, column.quantity);
-    if (unit.empty()) return "column " + name + " has no unit, not " + table.units[i];
-    if (unit == table.units[i]) continue;
-    const Units other = units == Units::Metric ? Units::Imperial : Units::Metric;
-    if (UnitSymbol(other, column.quantity) == table.units[i]) {
-      return "column " + name + " is in " + table.units[i] + ", the table's units are " +
-             std::string(unit) + " (--units " + (units == Units::Metric ? "imperial" : "metric") +
-             " reads it)";
-    }
-    return "column " + name + ": unknown unit " + table.units[i] + " (" + std::string(unit) +
-           " here)";
+    if (!table.columns[i]) continue;
+    std::string error = HeaderUnitError(kInputColumns[*table.columns[i]], table.units[i], units);
+    if (!error.empty()) return error;
   }
   return {};
 }

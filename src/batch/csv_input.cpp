@@ -52,6 +52,17 @@ bool IsOutputColumn(std::string_view name) {
 
 }  // namespace
 
+HeaderField SplitHeaderField(std::string field) {
+  HeaderField header;
+  const std::size_t bracket = field.find('[');
+  if (bracket != std::string::npos && bracket > 0 && field.back() == ']') {
+    header.unit = field.substr(bracket + 1, field.size() - bracket - 2);
+    field.resize(bracket);
+  }
+  header.name = std::move(field);
+  return header;
+}
+
 std::optional<InputTable> ReadInputTable(std::string_view text, std::string& error) {
   InputTable table;
   std::vector<std::string> fields;
@@ -76,13 +87,8 @@ std::optional<InputTable> ReadInputTable(std::string_view text, std::string& err
       }
       table.hasHeader = true;
       std::vector<bool> seen(kInputColumns.size(), false);
-      for (std::string name : fields) {
-        std::string unit;
-        const std::size_t bracket = name.find('[');
-        if (bracket != std::string::npos && bracket > 0 && name.back() == ']') {
-          unit = name.substr(bracket + 1, name.size() - bracket - 2);
-          name.resize(bracket);
-        }
+      for (const std::string& field : fields) {
+        auto [name, unit] = SplitHeaderField(field);
         table.units.push_back(unit);
         const std::optional<std::size_t> column = FindInputColumn(name);
         if (name == "STATUS") table.statusField = table.columns.size();

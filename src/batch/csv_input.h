@@ -35,6 +35,14 @@ struct InputTable {
   std::vector<InputRow> rows;
 };
 
+// A header field's name and the unit written after it in brackets ("T[mm]"
+// gives T and mm; "T" gives T and no unit).
+struct HeaderField {
+  std::string name;
+  std::string unit;
+};
+HeaderField SplitHeaderField(std::string field);
+
 // Splits the text. A header field may carry its unit in brackets after the
 // name ("T[in]"). Fails, with `error` set, on a header field that names
 // neither an input nor an output column, or names an input column twice. A

@@ -38,6 +38,21 @@ std::string NotYesNo(const InputColumn& column, std::string_view cell) {
 
 }  // namespace
 
+std::string HeaderUnitError(const InputColumn& column, std::string_view unit, Units units) {
+  if (unit.empty()) return {};
+  const std::string name(column.name);
+  const std::string given(unit);
+  const std::string_view own = UnitSymbol(units, column.quantity);
+  if (own.empty()) return "column " + name + " has no unit, not " + given;
+  if (own == unit) return {};
+  const Units other = units == Units::Metric ? Units::Imperial : Units::Metric;
+  if (UnitSymbol(other, column.quantity) == unit) {
+    return "column " + name + " is in " + given + ", the table's units are " + std::string(own) +
+           " (--units " + (units == Units::Metric ? "imperial" : "metric") + " reads it)";
+  }
+  return "column " + name + ": unknown unit " + given + " (" + std::string(own) + " here)";
+}
+
 bool ReadsColumn(const InputColumn& column, bool solvingThickness) {
   return !(solvingThickness && column.prompt == &kThicknessPrompt);
 }

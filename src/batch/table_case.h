@@ -25,6 +25,10 @@ using TableCase = std::array<std::optional<double>, kInputColumnCount>;
 // solved for.
 bool ReadsColumn(const InputColumn& column, bool solvingThickness);
 
+// A header's unit for the column ("mm" of "T[mm]") against the table's
+// units: empty when they agree or no unit is written, else why not.
+std::string HeaderUnitError(const InputColumn& column, std::string_view unit, Units units);
+
 // A cell's text (blanks around it allowed; empty is ENTER) as the column's
 // value. False, with `error` set, for a text that is not a value of the
 // column.

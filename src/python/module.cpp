@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "batch/block_run.h"
+#include "batch/csv_input.h"
 #include "batch/float_text.h"
 #include "batch/input_columns.h"
 #include "batch/output_row.h"
+#include "batch/table_case.h"
 #include "batch/units.h"
 
 namespace py = pybind11;
@@ -221,6 +223,15 @@ PYBIND11_MODULE(_nbl, m) {
     if (!index) return py::none();
     return py::str(std::string(nbl::kInputColumns[*index].name));
   }, py::arg("name"), "The input column's own name (case-insensitive match), or None.");
+  m.def("header_field", [](const std::string& field, const std::string& units) {
+    const nbl::HeaderField header = nbl::SplitHeaderField(field);
+    const std::optional<std::size_t> index = nbl::FindInputColumn(header.name);
+    std::string error;
+    if (index) error = nbl::HeaderUnitError(nbl::kInputColumns[*index], header.unit, ParseUnits(units));
+    return py::make_tuple(header.name, error);
+  }, py::arg("field"), py::arg("units"),
+     "A column name as a header field: its name without a unit in brackets, and why its unit "
+     "is not the table's (empty when it is, or none is written).");
   m.def("float_text", [](float v) {
     char text[32];
     return std::string(text, nbl::ShortestFloatText(v, text));

@@ -117,6 +117,17 @@ def test_metric_units_give_the_batch_metric_table(batch):
     expect_same(nbl.solve_thickness(frame_of(base), units="metric"), solved)
 
 
+def test_a_table_with_units_in_its_header_reads_as_in_nbl_batch(batch):
+    base = "D,WT,T,OB,V\n152.4,47.6,127,30,610\n"
+    written, _ = batch(base, "--units", "metric", "--header-units")
+    assert "T[mm]" in written.columns
+    table, _ = batch(written.to_csv(index=False), "--units", "metric")
+    frame = pd.read_csv(io.StringIO(written.to_csv(index=False)))
+    expect_same(nbl.run_table(frame, units="metric"), table)
+    with pytest.raises(ValueError, match=r"column D is in mm, the table.s units are in"):
+        nbl.run_table(frame)
+
+
 def test_many_threads_give_the_rows_of_one():
     one = nbl.sweep({"D": 8, "WT": 260}, T=(1, 12, 0.25), OB=(0, 80, 5), V=(1000, 3000, 250), jobs=1)
     many = nbl.sweep({"D": 8, "WT": 260}, T=(1, 12, 0.25), OB=(0, 80, 5), V=(1000, 3000, 250), jobs=7)
