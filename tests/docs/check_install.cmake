@@ -27,6 +27,7 @@ set(expected
     bin/nbl-zone
     share/man/man1/nbl.1
     share/man/man1/nbl-batch.1
+    share/man/man1/nbl-zone.1
     share/doc/nbl/model.md
     share/doc/nbl/report.md)
 if(web)

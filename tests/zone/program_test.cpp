@@ -120,24 +120,27 @@ TEST(ZoneProgram, EveryRowAgreesWithBatchInMetricUnits) {
                             "-u metric");
 }
 
-TEST(ZoneProgram, SpacedPlatesAgreeWithBatch) {
-  const TempFile shell("D,WT,WSPCT,WSMULT,CAPPCT,CAPNUM\n16,2700,2,1,8,1\n");
-  const ProgramRun spaced = Zone("spaced --shell " + shell.path() +
-                                 " -V 2000 --obliquity 15 --plate 0.5 --plate 1.5,1,25,5 "
-                                 "--plate 12,0.9,22,10 -f csv");
+// Every plate of a sequence run again through nbl-batch with the entries its
+// line shows (the shell's diameter, cap number and windscreen multiplier
+// beside them).
+void ExpectSpacedAgreesWithBatch(const std::string& shellText, const std::string& fixed,
+                                 const std::string& arguments, const std::string& unitsOption) {
+  const TempFile shell(shellText);
+  const ProgramRun spaced =
+      Zone("spaced --shell " + shell.path() + " " + arguments + " " + unitsOption + " -f csv");
   ASSERT_EQ(spaced.status, 0) << spaced.out;
   const Table lines(spaced.out);
   ASSERT_EQ(lines.Rows(), 3u);
   std::string input = "D,CAPNUM,WSMULT,T,QUAL,PE,OB,V,WT,WSPCT,HOODPCT,CAPPCT\n";
   for (std::size_t i = 0; i < lines.Rows(); ++i) {
-    input += "16,1,1";
+    input += fixed;
     for (const char* c : {"T", "QUAL", "PE", "OB", "V", "WT", "WSPCT", "HOODPCT", "CAPPCT"}) {
       input += "," + lines.At(i, c);
     }
     input += "\n";
   }
   const TempFile batchInput(input);
-  const ProgramRun batch = RunProgram(NBL_BATCH_PROGRAM, batchInput.path());
+  const ProgramRun batch = RunProgram(NBL_BATCH_PROGRAM, batchInput.path() + " " + unitsOption);
   ASSERT_EQ(batch.status, 0) << batch.out;
   const Table expected(batch.out);
   for (std::size_t i = 0; i < lines.Rows(); ++i) {
@@ -147,6 +150,21 @@ TEST(ZoneProgram, SpacedPlatesAgreeWithBatch) {
   }
   EXPECT_EQ(lines.At(1, "V"), lines.At(0, "VR"));
   EXPECT_EQ(lines.At(1, "WT"), lines.At(0, "PENWT"));
+}
+
+TEST(ZoneProgram, SpacedPlatesAgreeWithBatch) {
+  ExpectSpacedAgreesWithBatch("D,WT,WSPCT,WSMULT,CAPPCT,CAPNUM\n16,2700,2,1,8,1\n", "16,1,1",
+                              "-V 2000 --obliquity 15 --plate 0.5 --plate 1.5,1,25,5 "
+                              "--plate 12,0.9,22,10",
+                              "-u imperial");
+}
+
+TEST(ZoneProgram, SpacedPlatesAgreeWithBatchInMetricUnits) {
+  ExpectSpacedAgreesWithBatch("D,WT,WSPCT,WSMULT,CAPPCT,CAPNUM\n406.4,1224.7,2,1,8,1\n",
+                              "406.4,1,1",
+                              "-V 610 --obliquity 15 --plate 19 --plate 38,1,25,5 "
+                              "--plate 300,0.9,22,10",
+                              "-u metric");
 }
 
 TEST(ZoneProgram, SampleTableGivesItsZone) {
