@@ -2,6 +2,7 @@
 // columns, units, sweeps, one call per case and its row of results.
 #include "web/model_calls.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -14,8 +15,10 @@
 #include "batch/sweep.h"
 #include "batch/table_case.h"
 #include "batch/units.h"
+#include "entry/case_entries.h"
 #include "entry/plate_and_cap_values.h"
 #include "entry/number_prompt.h"
+#include "entry/order_of_asking.h"
 #include "web/report_text.h"
 
 namespace nbl::web {
@@ -145,42 +148,62 @@ std::vector<std::size_t> AllColumns(std::size_t n) {
   return all;
 }
 
-// The entries of a run as used (as far as it got), and the refused column
-// when it failed: whether an answer changed anything.
-std::vector<float> UsedValues(const CaseResult& r) {
-  std::vector<float> used;
-  for (const InputColumn& col : kInputColumns) {
-    used.push_back(col.used != nullptr ? r.in.*col.used : (r.NOTCHED ? 1.0f : 0.0f));
-  }
-  used.push_back(r.error ? static_cast<float>(*FindInputColumn(r.error->column)) : -1.0f);
-  return used;
-}
+// The column of each yes/no question.
+struct QuestionColumn {
+  Question question;
+  bool CaseInputs::*flag;
+};
+constexpr QuestionColumn kQuestionColumns[] = {
+    {Question::SoftCap, &CaseInputs::SOFTCAP},
+    {Question::Notched, &CaseInputs::NOTCHED},
+    {Question::IntactCap, &CaseInputs::INTACTON},
+    {Question::CapEdge, &CaseInputs::EDGEON},
+};
 
-// The columns the dialog asks for in this case, found by the model's own
-// order of asking: a numeric prompt is reached when an entry no prompt takes
-// (one beyond single precision) is refused there; a yes/no question is asked
-// when its answer changes the entries as used. In a case refused at some
-// entry, what comes after that entry is not known: none of it is listed.
-ojson AskedColumns(const CaseInputs& c) {
-  constexpr double kRefusedEverywhere = 1.0e300;
-  const CaseResult own = RunCase(c);
-  const std::size_t last = own.error ? *FindInputColumn(own.error->column) : kInputColumns.size() - 1;
-  ojson asked = ojson::array();
-  for (std::size_t i = 0; i <= last; ++i) {
-    const InputColumn& col = kInputColumns[i];
-    CaseInputs probe = c;
-    bool reached = false;
-    if (col.number != nullptr) {
-      probe.*col.number = kRefusedEverywhere;
-      const CaseResult r = RunCase(probe);
-      reached = r.error && r.error->column == col.name;
-    } else {
-      probe.*col.flag = false;
-      const std::vector<float> no = UsedValues(RunCase(probe));
-      probe.*col.flag = true;
-      reached = no != UsedValues(RunCase(probe));
+// The case's own answers, noting each prompt and question the order of
+// asking reaches, up to and with the first refused entry (after it the
+// dialog would ask that entry again).
+class AskedRecorder : public AnswerSource {
+ public:
+  explicit AskedRecorder(const CaseInputs& c) : answers_(c) {}
+
+  Answer Number(const NumberPrompt& prompt, RunInputs& in) override {
+    const bool refusedBefore = answers_.Error().has_value();
+    const Answer answer = answers_.Number(prompt, in);
+    for (std::size_t i = 0; i < kInputColumns.size() && !refusedBefore; ++i) {
+      if (kInputColumns[i].prompt == &prompt) asked_[i] = true;
     }
-    if (reached) asked.push_back(std::string(col.name));
+    return answer;
+  }
+
+  bool YesNo(Question question) override {
+    for (const QuestionColumn& q : kQuestionColumns) {
+      for (std::size_t i = 0; i < kInputColumns.size() && !answers_.Error(); ++i) {
+        if (q.question == question && kInputColumns[i].flag == q.flag) asked_[i] = true;
+      }
+    }
+    return answers_.YesNo(question);
+  }
+
+  const std::array<bool, kInputColumnCount>& Asked() const { return asked_; }
+
+ private:
+  CaseAnswers answers_;
+  std::array<bool, kInputColumnCount> asked_{};
+};
+
+// The columns the dialog asks for in this case, in the order of the columns:
+// the case answered through the order of asking, from the start-up values.
+// In a case refused at some entry, what comes after it is not known yet.
+ojson AskedColumns(const CaseInputs& c) {
+  RunInputs in;
+  RunResults res;
+  SetDefaults(in, res);
+  AskedRecorder recorder(c);
+  AskRunEntries(recorder, in, res);
+  ojson asked = ojson::array();
+  for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
+    if (recorder.Asked()[i]) asked.push_back(std::string(kInputColumns[i].name));
   }
   return asked;
 }
