@@ -154,20 +154,30 @@ class CaseRunner {
         continue;
       }
       if (r != loadedRow_) {
+        // The row's cells read and converted once for all its grid.
         values_ = TableCase{};
         std::string unused;
         if (row != nullptr) ReadCells(table_, *row, options_.solveThickness, values_, unused);
+        inputs_ = ToCaseInputs(values_, options_.units);
         loadedRow_ = r;
       }
       // The grid point, the last sweep varying fastest.
-      TableCase point = values_;
       long long index = k - plan_.rowStart[r];
       for (std::size_t s = options_.sweeps.size(); s-- > 0;) {
         const Sweep& sweep = options_.sweeps[s];
-        point[sweep.column] = sweep.Value(index % sweep.count);
+        point_[s] = sweep.Value(index % sweep.count);
+        SetCaseInput(inputs_, sweep.column, point_[s], options_.units);
         index /= sweep.count;
       }
-      RunTableCase(point, options_.units, options_.solveThickness, options_.scanThickness, run_);
+      const auto pointValues = [this] {
+        TableCase values = values_;
+        for (std::size_t s = 0; s < options_.sweeps.size(); ++s) {
+          values[options_.sweeps[s].column] = point_[s];
+        }
+        return values;
+      };
+      RunTableCase(inputs_, pointValues, options_.units, options_.solveThickness,
+                   options_.scanThickness, memo_, run_);
       if (!run_.error.empty()) {
         Fail(caseNumber, rowNumber, run_.error, out);
         continue;
@@ -193,7 +203,10 @@ class CaseRunner {
   const RunPlan& plan_;
   std::unique_ptr<RowFormatter> formatter_;
   std::size_t loadedRow_ = static_cast<std::size_t>(-1);
-  TableCase values_;
+  TableCase values_;           // the row's values
+  CaseInputs inputs_;          // the case in the model's units
+  std::vector<double> point_ = std::vector<double>(options_.sweeps.size());  // the swept values
+  EntryMemo memo_;
   TableCaseRun run_;
   std::vector<Cell> cells_;
 };
@@ -307,7 +320,11 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
   for (const OutputColumnHelp& c : OutputColumnsHelp(options.solveThickness)) {
     std::string name(c.name);
     const std::string_view unit = UnitSymbol(options.units, c.quantity);
-    if (options.headerUnits && !unit.empty()) name += "[" + std::string(unit) + "]";
+    if (options.headerUnits && !unit.empty()) {
+      name += '[';
+      name += unit;
+      name += ']';
+    }
     names.push_back(std::move(name));
   }
   const auto column = [&](const std::string& option, const std::string& name,

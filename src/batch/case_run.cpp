@@ -18,18 +18,17 @@ const ModelTables& Tables() {
   return tables;
 }
 
-}  // namespace
-
-CaseResult RunCase(const CaseInputs& c) {
-  CaseResult r;
+// One case through the order of asking (judgements kept in `memo`, when
+// given) and the computation.
+void Run(const CaseInputs& c, EntryMemo* memo, CaseResult& r) {
   RunInputs& in = r.in;
   RunResults& res = r.res;
   SetDefaults(in, res);
-  CaseEntry entered = EnterCase(c, in, res);
+  CaseEntry entered = EnterCase(c, in, res, memo);
   r.NOTCHED = entered.NOTCHED;
   if (entered.error) {
     r.error = std::move(entered.error);
-    return r;
+    return;
   }
 
   ComputeRun(in, Tables(), res);
@@ -42,7 +41,19 @@ CaseResult RunCase(const CaseInputs& c) {
   r.hood = HoodFate(in, res);
   r.cap = CapFate(in, res);
   r.effectTotal = EffectTotal(res);
+}
+
+}  // namespace
+
+CaseResult RunCase(const CaseInputs& c) {
+  CaseResult r;
+  Run(c, nullptr, r);
   return r;
+}
+
+void RunCase(const CaseInputs& c, EntryMemo& memo, CaseResult& r) {
+  r = CaseResult{};
+  Run(c, &memo, r);
 }
 
 bool Penetrates(const CaseResult& r) {

@@ -39,6 +39,9 @@ struct CaseResult {
 };
 
 CaseResult RunCase(const CaseInputs& c);
+// The same, reusing the judgements of earlier cases kept in `memo` (one per
+// thread): for runs of many cases that share most entries.
+void RunCase(const CaseInputs& c, EntryMemo& memo, CaseResult& r);
 
 // True when the case's striking velocity completely penetrates the plate:
 // the verdict is a base-first or a nose-first penetration.

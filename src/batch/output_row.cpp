@@ -181,7 +181,8 @@ std::vector<std::string_view> OutputColumnNames(bool solving) {
 
 void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells) {
   const std::size_t count = (solving ? 4 : 3) + kInputColumns.size() + kResultColumns.size();
-  cells.assign(count, Cell{});
+  // Every cell is written below: the row's cells are not cleared first.
+  if (cells.size() != count) cells.resize(count);
   std::size_t i = 0;
   cells[i++] = Integer(c.caseNumber);
   cells[i++] = Integer(c.row);
@@ -189,6 +190,7 @@ void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& 
   cells[i++] = Text(ran ? "ok" : "failed");
   if (solving) cells[i++] = ran ? Text(SolveWord(c.solve)) : Empty();
   if (!ran) {
+    std::fill(cells.begin() + static_cast<std::ptrdiff_t>(i), cells.end() - 1, Empty());
     cells[count - 1] = Text(c.error);
     return;
   }

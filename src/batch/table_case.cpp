@@ -105,20 +105,24 @@ std::string FailedBefore(std::string_view status, std::string_view error) {
   return error.empty() ? std::string("the row read back is marked failed") : std::string(error);
 }
 
+void SetCaseInput(CaseInputs& c, std::size_t i, const std::optional<double>& value, Units units) {
+  const InputColumn& column = kInputColumns[i];
+  if (column.flag != nullptr) {
+    c.*column.flag = value && *value != 0;
+    return;
+  }
+  if (!value) {
+    (c.*column.number).reset();
+    return;
+  }
+  double model = ToModel(units, column.quantity, *value);
+  if (units == Units::Metric && column.quantity == Quantity::Velocity) model = std::round(model);
+  c.*column.number = model;
+}
+
 CaseInputs ToCaseInputs(const TableCase& values, Units units) {
   CaseInputs c;
-  for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
-    const InputColumn& column = kInputColumns[i];
-    const std::optional<double>& value = values[i];
-    if (column.flag != nullptr) {
-      c.*column.flag = value && *value != 0;
-      continue;
-    }
-    if (!value) continue;
-    double model = ToModel(units, column.quantity, *value);
-    if (units == Units::Metric && column.quantity == Quantity::Velocity) model = std::round(model);
-    c.*column.number = model;
-  }
+  for (std::size_t i = 0; i < kInputColumns.size(); ++i) SetCaseInput(c, i, values[i], units);
   return c;
 }
 
@@ -151,6 +155,19 @@ std::string RefusalText(const EntryError& e, const TableCase& values, const Case
             length(MaxPlateThickness(r.in.D)) + ")";
   }
   return text;
+}
+
+void RunModelCase(const CaseInputs& c, bool solvingThickness, bool scanThickness, EntryMemo& memo,
+                  TableCaseRun& run) {
+  run.solve = SolveKind::NotSolved;
+  if (solvingThickness) {
+    SolvedCase solved = SolveThickness(c, scanThickness);
+    run.solve = solved.kind;
+    run.result = std::move(solved.result);
+  } else {
+    RunCase(c, memo, run.result);
+  }
+  run.error.clear();
 }
 
 void RunTableCase(const TableCase& values, Units units, bool solvingThickness, bool scanThickness,

@@ -51,6 +51,10 @@ std::string FailedBefore(std::string_view status, std::string_view error);
 // The case in the model's units. A metric velocity is taken to the nearest
 // whole ft/s, since the velocity prompts take whole numbers only.
 CaseInputs ToCaseInputs(const TableCase& values, Units units);
+// One column's value (table units; none: ENTER) set in a case, converted as
+// ToCaseInputs converts it.
+void SetCaseInput(CaseInputs& c, std::size_t column, const std::optional<double>& value,
+                  Units units);
 
 // The message of a refused entry: column, value as given (and in the model's
 // unit when converted), the legal entries.
@@ -68,5 +72,17 @@ struct TableCaseRun {
 };
 void RunTableCase(const TableCase& values, Units units, bool solvingThickness, bool scanThickness,
                   TableCaseRun& run);
+// The run of RunTableCase without the message: `run.error` cleared.
+void RunModelCase(const CaseInputs& c, bool solvingThickness, bool scanThickness, EntryMemo& memo,
+                  TableCaseRun& run);
+// The same for the case `c`, already in the model's units, reusing the
+// judgements kept in `memo`; `values(point)` gives the case's table values
+// for a message (only when an entry is refused).
+template <typename Values>
+void RunTableCase(const CaseInputs& c, Values values, Units units, bool solvingThickness,
+                  bool scanThickness, EntryMemo& memo, TableCaseRun& run) {
+  RunModelCase(c, solvingThickness, scanThickness, memo, run);
+  if (run.result.error) run.error = RefusalText(*run.result.error, values(), run.result, units);
+}
 
 }  // namespace nbl

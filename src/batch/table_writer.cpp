@@ -220,14 +220,11 @@ class CsvFormatter : public RowFormatter {
       : columns_(std::move(columns)), numbers_(columns_.size(), ShortestFloatText) {}
 
   void Row(const std::vector<Cell>& cells, RowText& out) override {
-    // Room for the whole row at once: each cell at most kMaxNumberCell
-    // bytes with its comma, a text at most twice its length and its quotes.
-    std::size_t room = 1;
-    for (std::size_t i : columns_) {
-      room += kMaxNumberCell + (cells[i].kind == Cell::Kind::Text ? 2 * cells[i].text.size() : 0);
-    }
-    char* p = out.Room(room);
-    for (std::size_t j = 0; j < columns_.size(); ++j) {
+    // Room for every cell but a text (at most kMaxNumberCell bytes with its
+    // comma); a text asks for its own (twice its length and its quotes).
+    const std::size_t n = columns_.size();
+    char* p = out.Room(n * kMaxNumberCell + 2);
+    for (std::size_t j = 0; j < n; ++j) {
       const Cell& c = cells[columns_[j]];
       if (j > 0) *p++ = ',';
       switch (c.kind) {
@@ -240,6 +237,8 @@ class CsvFormatter : public RowFormatter {
           p = std::to_chars(p, p + kMaxNumberCell, c.integer).ptr;
           break;
         case Cell::Kind::Text:
+          out.Used(p);
+          p = out.Room(2 * c.text.size() + 2 + (n - j) * kMaxNumberCell + 2);
           p = PutCsvText(c.text, p);
           break;
       }

@@ -1,6 +1,7 @@
 #include "entry/case_entries.h"
 
 #include <array>
+#include <cstring>
 
 #include "entry/prompts.h"
 
@@ -57,7 +58,16 @@ Answer CaseAnswers::Number(const NumberPrompt& p, RunInputs& in) {
     }
     return {true, field};
   }
-  const EntryJudgement judged = JudgeEntry(p, *entry, in);
+  EntryJudgement judged;
+  if (memo_ != nullptr && p.alsoLegal == nullptr) {
+    EntryMemo::Kept& kept = memo_->kept[k];
+    if (!kept.valid || std::memcmp(&kept.entry, &*entry, sizeof kept.entry) != 0) {
+      kept = {true, *entry, JudgeEntry(p, *entry, in)};
+    }
+    judged = kept.judged;
+  } else {
+    judged = JudgeEntry(p, *entry, in);
+  }
   field = judged.value;
   if (!judged.legal) {
     error_ = EntryError{name, false, *entry, DescribeLegalEntries(p)};
@@ -81,8 +91,8 @@ bool CaseAnswers::YesNo(Question question) {
   return false;
 }
 
-CaseEntry EnterCase(const CaseInputs& c, RunInputs& in, RunResults& res) {
-  CaseAnswers answers(c);
+CaseEntry EnterCase(const CaseInputs& c, RunInputs& in, RunResults& res, EntryMemo* memo) {
+  CaseAnswers answers(c, memo);
   AskRunEntries(answers, in, res);
   return {answers.Error(), answers.Notched()};
 }

@@ -2,6 +2,7 @@
 // from another program), answered in the order of asking without a console.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -41,12 +42,25 @@ struct EntryError {
   std::string legal;        // the legal entries in words (DescribeLegalEntries)
 };
 
+// Judgements kept from one case to the next, for a run of many cases (one
+// per thread): a prompt judges the same entry the same way, unless its
+// further rule reads the other entries, so a value that the cases share is
+// judged once.
+struct EntryMemo {
+  struct Kept {
+    bool valid = false;
+    double entry = 0;
+    EntryJudgement judged;
+  };
+  std::array<Kept, 19> kept;  // by prompt, in the order of asking
+};
+
 // The case as an answer source: each entry judged by its prompt's
 // descriptor (JudgeEntry) and stored as a typed line would be. The first
 // refused entry is kept, and every later prompt is left as by ENTER.
 class CaseAnswers : public AnswerSource {
  public:
-  explicit CaseAnswers(const CaseInputs& c) : c_(c) {}
+  explicit CaseAnswers(const CaseInputs& c, EntryMemo* memo = nullptr) : c_(c), memo_(memo) {}
 
   Answer Number(const NumberPrompt& prompt, RunInputs& in) override;
   bool YesNo(Question question) override;
@@ -57,6 +71,7 @@ class CaseAnswers : public AnswerSource {
 
  private:
   const CaseInputs& c_;
+  EntryMemo* memo_;
   std::optional<EntryError> error_;
   bool notched_ = false;
   std::size_t next_ = 0;  // where the search for the next prompt's entry starts
@@ -70,6 +85,8 @@ struct CaseEntry {
 
 // The case entered into the records in the order of asking. Entered on the
 // start-up values (SetDefaults), it is the first run of a fresh program.
-CaseEntry EnterCase(const CaseInputs& c, RunInputs& in, RunResults& res);
+// With `memo`, judgements of earlier cases are reused.
+CaseEntry EnterCase(const CaseInputs& c, RunInputs& in, RunResults& res,
+                    EntryMemo* memo = nullptr);
 
 }  // namespace nbl

@@ -60,7 +60,28 @@ void ComputeKeDensity(const RunInputs& in, RunResults& res) {
   res.KEDENSNORM = Store(static_cast<ext>(res.KEDENS) * res.COS2OB);
 }
 
-void ComputeEnergyNbl(const RunInputs& in, RunResults& res) {
+namespace {
+
+// sin(OBRAD) in extended precision, taken at most once in a run: the energy
+// NBL and the exit angle both use it.
+class ObliquitySine {
+ public:
+  explicit ObliquitySine(const RunResults& res) : res_(res) {}
+  ext operator()() {
+    if (!taken_) {
+      value_ = Sin(static_cast<ext>(res_.OBRAD));
+      taken_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  const RunResults& res_;
+  bool taken_ = false;
+  ext value_ = 0;
+};
+
+void EnergyNbl(const RunInputs& in, RunResults& res, ObliquitySine& sinOb) {
   res.ENBLRAW = res.TNRAW;
   res.ENBL = res.TN;
   res.ENBLTN = 0;
@@ -69,7 +90,7 @@ void ComputeEnergyNbl(const RunInputs& in, RunResults& res) {
   // hole, ignoring glancing. c = (OB / 45) / sin(2 OB) exceeds 1 here, so
   // k = SQR(2c - 1) / c is below 1.
   const float a = Store((static_cast<ext>(in.OB) - 45.0f) / 45.0f + 1.0f);
-  const float b = Store(Sin(static_cast<ext>(res.OBRAD)) * 2.0f * res.COSOB);
+  const float b = Store(sinOb() * 2.0f * res.COSOB);
   const float c = Store(static_cast<ext>(a) / b);
   const float k = Store(std::sqrt(2.0f * static_cast<ext>(c) - 1.0f) / c);
   res.ENBLRAW = Store(static_cast<ext>(k) * res.TNRAW);
@@ -77,7 +98,7 @@ void ComputeEnergyNbl(const RunInputs& in, RunResults& res) {
   res.ENBLTN = round4(static_cast<ext>(res.ENBL) / res.TN);
 }
 
-void ComputeExitAngle(const RunInputs& in, RunResults& res) {
+void ExitAngle(const RunInputs& in, RunResults& res, ObliquitySine& sinOb) {
   if (!res.trueNblDefined) return;  // no NBL to reckon from; results stay 0
   if (in.OB <= 0.005f) {
     // Normal impact: the projectile leaves along the plate normal.
@@ -93,7 +114,7 @@ void ComputeExitAngle(const RunInputs& in, RunResults& res) {
   if (x < 1.0f) x = 1.0f;
   const float x2m1 = Store(Square(x) - 1.0f);
   const float y = Store(Square(x) + std::sqrt(static_cast<ext>(x2m1)) * x);
-  const float s = Store(Sin(static_cast<ext>(res.OBRAD)) * res.COSOB);
+  const float s = Store(sinOb() * res.COSOB);
   const float q = Store(static_cast<ext>(s) / y);
   float w = Store(1.0L - 4.0f * Square(q));
   // At 45 degrees and x = 1, w is 0 in exact arithmetic; rounding must not
@@ -106,6 +127,18 @@ void ComputeExitAngle(const RunInputs& in, RunResults& res) {
   res.DEF = round1(res.DEFRAW);
   res.EXRAW = Store(static_cast<ext>(in.OB) - res.DEFRAW);
   res.EX = round1(res.EXRAW);
+}
+
+}  // namespace
+
+void ComputeEnergyNbl(const RunInputs& in, RunResults& res) {
+  ObliquitySine sinOb(res);
+  EnergyNbl(in, res, sinOb);
+}
+
+void ComputeExitAngle(const RunInputs& in, RunResults& res) {
+  ObliquitySine sinOb(res);
+  ExitAngle(in, res, sinOb);
 }
 
 namespace {
@@ -130,9 +163,10 @@ void ComputeRemainingVelocity(const RunInputs& in, RunResults& res) {
 void ComputeOutcomeFigures(const RunInputs& in, RunResults& res) {
   ClearExitResults(res);
   ComputeKeDensity(in, res);
-  ComputeEnergyNbl(in, res);
+  ObliquitySine sinOb(res);
+  EnergyNbl(in, res, sinOb);
   if (HasExitResults(in, res)) {
-    ComputeExitAngle(in, res);
+    ExitAngle(in, res, sinOb);
     ComputeRemainingVelocity(in, res);
   }
 }

@@ -4,10 +4,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "batch/case_run.h"
+#include "batch/output_row.h"
 #include "batch_harness.h"
 
 namespace nbl::test {
@@ -392,6 +395,65 @@ TEST(MetricUnits, AnOutputTableReadsBackToItself) {
   const BatchRun second = RunBatchOn(first.out, metric);
   ASSERT_EQ(second.status, kExitOk) << second.err;
   EXPECT_EQ(second.out, first.out);
+}
+
+}  // namespace
+}  // namespace nbl::test
+
+namespace nbl::test {
+namespace {
+
+bool SameBits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+
+// Judgements kept from case to case give every case exactly the run of a
+// fresh one: the same entries as used, figures and refusals, whatever came
+// before (other entries, refused ones, a different diameter for T's rule).
+TEST(EntryMemo, EveryCaseAsIfRunAlone) {
+  std::vector<CaseInputs> cases;
+  for (double d : {3.0, 0.5, 6.0}) {
+    for (double t : {0.4, 1.0, 3.5}) {
+      for (double ob : {0.0, 47.5, 85.0}) {
+        CaseInputs c;
+        c.D = d;
+        c.T = t;
+        c.OB = ob;
+        c.V = 2000;
+        cases.push_back(c);
+        c.CAPPCT = 20;
+        c.CAPNUM = ob > 40 ? 1 : 2;
+        c.EDGEON = true;
+        cases.push_back(c);
+        c.HOODPCT = 5;
+        c.WT = d * d * d * 0.5;
+        cases.push_back(c);
+      }
+    }
+  }
+  EntryMemo memo;
+  CaseResult kept;
+  for (const CaseInputs& c : cases) {
+    const CaseResult fresh = RunCase(c);
+    RunCase(c, memo, kept);
+    ASSERT_EQ(fresh.error.has_value(), kept.error.has_value());
+    if (fresh.error) {
+      EXPECT_EQ(fresh.error->column, kept.error->column);
+      EXPECT_EQ(fresh.error->legal, kept.error->legal);
+      continue;
+    }
+    EXPECT_TRUE(SameBits(&fresh.in, &kept.in, sizeof fresh.in));
+    // Every cell of the table, bit for bit.
+    std::vector<Cell> a;
+    std::vector<Cell> b;
+    FillRow({1, 2, &fresh, {}, SolveKind::NotSolved}, Units::Imperial, false, a);
+    FillRow({1, 2, &kept, {}, SolveKind::NotSolved}, Units::Imperial, false, b);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].kind, b[i].kind) << i;
+      EXPECT_TRUE(SameBits(&a[i].number, &b[i].number, sizeof a[i].number)) << i;
+      EXPECT_EQ(a[i].integer, b[i].integer) << i;
+      EXPECT_EQ(a[i].text, b[i].text) << i;
+    }
+  }
 }
 
 }  // namespace
