@@ -1,11 +1,18 @@
-// The batch program's work for a sweep of one million cases written as CSV:
-// 1000 plate thicknesses (0.01 to 10 inches) by 1000 obliquities (0 to
-// 79.92 degrees) over the start-up case, every case judged, computed and
-// written in full (to /dev/null). One iteration is the whole million.
+// The batch program's work for a sweep of one million cases: 1000 plate
+// thicknesses (0.01 to 10 inches) by 1000 obliquities (0 to 79.92 degrees)
+// over the start-up case, every case judged, computed and written in full
+// (to /dev/null). One iteration is the whole million.
+//
+// BM_SweepMillionCasesCsv: CSV on one thread (the figure to compare with an
+// earlier build). BM_SweepMillionCasesCsvJobs/N: CSV on N threads, for the
+// scaling with the cores. BM_SweepMillionCasesJson, ...Jsonl: the other
+// forms on one thread, against the CSV figure.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "batch/batch.h"
 #include "batch/sweep.h"
@@ -13,11 +20,13 @@
 namespace nbl {
 namespace {
 
-void BM_SweepMillionCasesCsv(benchmark::State& state) {
+void Sweep(benchmark::State& state, TableFormat format, unsigned jobs) {
   BatchOptions options;
+  options.format = format;
+  options.jobs = jobs;
   std::string error;
   for (const char* definition : {"T=0.01:10:0.01", "OB=0:79.92:0.08"}) {
-    const std::optional<Sweep> sweep = ParseSweep(definition, error);
+    const std::optional<nbl::Sweep> sweep = ParseSweep(definition, error);
     if (!sweep) {
       state.SkipWithError(error.c_str());
       return;
@@ -36,7 +45,30 @@ void BM_SweepMillionCasesCsv(benchmark::State& state) {
   std::fclose(err);
   state.SetItemsProcessed(cases);
 }
-BENCHMARK(BM_SweepMillionCasesCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SweepMillionCasesCsv(benchmark::State& state) { Sweep(state, TableFormat::Csv, 1); }
+BENCHMARK(BM_SweepMillionCasesCsv)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_SweepMillionCasesJson(benchmark::State& state) { Sweep(state, TableFormat::Json, 1); }
+BENCHMARK(BM_SweepMillionCasesJson)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_SweepMillionCasesJsonl(benchmark::State& state) { Sweep(state, TableFormat::Jsonl, 1); }
+BENCHMARK(BM_SweepMillionCasesJsonl)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_SweepMillionCasesCsvJobs(benchmark::State& state) {
+  Sweep(state, TableFormat::Csv, static_cast<unsigned>(state.range(0)));
+}
+// 1, 2, 4, 8 ... threads up to the machine's cores, and the cores.
+void JobCounts(benchmark::internal::Benchmark* b) {
+  const long long cores = std::max(1u, std::thread::hardware_concurrency());
+  for (long long n = 1; n < cores; n *= 2) b->Arg(n);
+  b->Arg(cores);
+}
+BENCHMARK(BM_SweepMillionCasesCsvJobs)
+    ->Apply(JobCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace nbl

@@ -34,6 +34,12 @@ class Sink {
   explicit Sink(std::FILE* out) : out_(out) { buffer_.reserve(kBlock + kBlock / 4); }
 
   void Put(std::string_view s) {
+    if (s.size() >= kBlock / 4) {
+      // A block of rows goes out as it is, without a copy.
+      Flush();
+      if (std::fwrite(s.data(), 1, s.size(), out_) != s.size()) ok_ = false;
+      return;
+    }
     buffer_.append(s);
     if (buffer_.size() >= kBlock) Flush();
   }
