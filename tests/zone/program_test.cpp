@@ -176,6 +176,19 @@ TEST(ZoneProgram, SampleTableGivesItsZone) {
   EXPECT_NE(run.out.find("note: deck: obliquity above 80 degrees"), std::string::npos);
 }
 
+TEST(ZoneProgram, HelpFitsEightyColumns) {
+  for (const char* arguments : {"--help", "immune --help", "spaced --help"}) {
+    const ProgramRun run = Zone(arguments);
+    ASSERT_EQ(run.status, 0) << arguments;
+    std::size_t start = 0;
+    while (start < run.out.size()) {
+      const std::size_t end = std::min(run.out.find('\n', start), run.out.size());
+      EXPECT_LE(end - start, 80u) << arguments << ": " << run.out.substr(start, end - start);
+      start = end + 1;
+    }
+  }
+}
+
 TEST(ZoneProgram, ExitStatuses) {
   const struct {
     std::string arguments;
