@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "batch/input_columns.h"
 #include "batch/output_row.h"
 #include "batch/sweep.h"
+#include "batch/table_writer.h"
 #include "batch/table_case.h"
 #include "batch/units.h"
 #include "entry/case_entries.h"
@@ -59,20 +63,6 @@ ojson FloatJson(float v) {
   char* end = ShortestFloatText(v, text);
   *end = '\0';
   return std::strtod(text, nullptr);
-}
-
-ojson CellJson(const Cell& c) {
-  switch (c.kind) {
-    case Cell::Kind::Empty:
-      return nullptr;
-    case Cell::Kind::Integer:
-      return c.integer;
-    case Cell::Kind::Text:
-      return std::string(c.text);
-    case Cell::Kind::Number:
-      break;
-  }
-  return FloatJson(c.number);
 }
 
 Units ReadUnits(const json& request) {
@@ -135,12 +125,42 @@ void CheckRequest(const json& request, std::initializer_list<std::string_view> k
   }
 }
 
-ojson RowJson(const std::vector<std::string_view>& names, const std::vector<Cell>& cells,
-              const std::vector<std::size_t>& chosen) {
-  ojson row = ojson::object();
-  for (std::size_t i : chosen) row[std::string(names[i])] = CellJson(cells[i]);
-  return row;
-}
+// Rows written by the batch program's JSON writer (an array of objects, the
+// chosen columns of each), collected in memory.
+class JsonRows {
+ public:
+  JsonRows(const std::vector<std::string_view>& names, std::vector<std::size_t> chosen)
+      : file_(open_memstream(&text_, &size_)) {
+    if (file_ == nullptr) throw std::bad_alloc();
+    writer_ = MakeTableWriter(TableFormat::Json, file_, std::move(chosen));
+    writer_->Begin(std::vector<std::string>(names.begin(), names.end()));
+  }
+  ~JsonRows() {
+    writer_.reset();
+    if (file_ != nullptr) std::fclose(file_);
+    std::free(text_);
+  }
+  JsonRows(const JsonRows&) = delete;
+  JsonRows& operator=(const JsonRows&) = delete;
+
+  void Row(const std::vector<Cell>& cells) { writer_->Row(cells); }
+
+  // The text of the array.
+  std::string Finish() {
+    std::string error;
+    const bool written = writer_->Finish(error);
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!written || !closed) throw std::bad_alloc();
+    return std::string(text_, size_);
+  }
+
+ private:
+  char* text_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+  std::unique_ptr<TableWriter> writer_;
+};
 
 std::vector<std::size_t> AllColumns(std::size_t n) {
   std::vector<std::size_t> all(n);
@@ -366,10 +386,11 @@ Reply RunOne(const json& request) {
   }
   std::vector<Cell> cells;
   FillRow({1, 1, &r, {}, SolveKind::NotSolved}, units, false, cells);
-  const std::vector<std::string_view> names = OutputColumnNames(false);
+  JsonRows rows(OutputColumnNames(false), {});
+  rows.Row(cells);
   const ojson reply{
       {"units", std::string(UnitsWord(units))},
-      {"row", RowJson(names, cells, AllColumns(names.size()))},
+      {"row", ojson::parse(rows.Finish()).at(0)},
       {"report", ReportText(r.in, r.res)},
       {"asked", AskedColumns(c)},
       {"thickness",
@@ -395,7 +416,8 @@ Reply Table(const json& request, std::chrono::steady_clock::time_point deadline)
   ojson head = ojson::array();
   for (std::size_t i : chosen) head.push_back(std::string(names[i]));
   std::string body = "{\"units\":\"" + std::string(UnitsWord(units)) + "\",\"columns\":" + Dump(head) +
-                     ",\"count\":" + std::to_string(*count) + ",\"rows\":[";
+                     ",\"count\":" + std::to_string(*count) + ",\"rows\":";
+  JsonRows rows(names, chosen);
   std::vector<long long> index(sweeps.size(), 0);
   std::vector<Cell> cells;
   TableCaseRun run;
@@ -409,15 +431,15 @@ Reply Table(const json& request, std::chrono::steady_clock::time_point deadline)
     RunTableCase(point, units, solving, false, run);
     FillRow({k + 1, 1, run.error.empty() ? &run.result : nullptr, run.error, run.solve}, units,
             solving, cells);
-    if (k > 0) body += ',';
-    body += Dump(RowJson(names, cells, chosen));
+    rows.Row(cells);
     // The next grid point, the last sweep varying fastest.
     for (std::size_t s = sweeps.size(); s-- > 0;) {
       if (++index[s] < sweeps[s].count) break;
       index[s] = 0;
     }
   }
-  body += "]}";
+  body += rows.Finish();
+  body += '}';
   return {200, std::move(body)};
 }
 
