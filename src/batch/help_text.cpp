@@ -130,8 +130,12 @@ std::string BatchHelpText() {
             "result.");
   out += "OPTIONS\n";
   for (const OptionHelp& o : kOptions) {
-    std::string head = "  " + std::string(o.names);
-    if (!o.argument.empty()) head += " " + std::string(o.argument);
+    std::string head = "  ";
+    head += o.names;
+    if (!o.argument.empty()) {
+      head += ' ';
+      head += o.argument;
+    }
     out += head + '\n';
     out.append(kIndent, ' ');
     Wrap(out, o.meaning, kIndent, kIndent);

@@ -87,12 +87,16 @@ class PivotWriter : public TableWriter {
       table = AlignedText(corner);
     } else {
       table = CsvField(corner);
-      for (const std::string& c : columnKeys_.Names()) table += "," + CsvField(c);
+      for (const std::string& c : columnKeys_.Names()) {
+        table += ',';
+        table += CsvField(c);
+      }
       table += '\n';
       for (std::size_t r = 0; r < rowKeys_.Names().size(); ++r) {
         table += CsvField(rowKeys_.Names()[r]);
         for (std::size_t c = 0; c < columnKeys_.Names().size(); ++c) {
-          table += "," + CsvField(Cell(r, c));
+          table += ',';
+          table += CsvField(Cell(r, c));
         }
         table += '\n';
       }

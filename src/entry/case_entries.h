@@ -53,6 +53,7 @@ struct EntryMemo {
     EntryJudgement judged;
   };
   std::array<Kept, 19> kept;  // by prompt, in the order of asking
+  SizeMemo sizes;             // the size quantities of the last D and WT
 };
 
 // The case as an answer source: each entry judged by its prompt's
@@ -64,6 +65,7 @@ class CaseAnswers : public AnswerSource {
 
   Answer Number(const NumberPrompt& prompt, RunInputs& in) override;
   bool YesNo(Question question) override;
+  SizeMemo* Sizes() override { return memo_ != nullptr ? &memo_->sizes : nullptr; }
 
   const std::optional<EntryError>& Error() const { return error_; }
   // The notch answer as used: false when the question was not asked.

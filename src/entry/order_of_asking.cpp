@@ -25,7 +25,11 @@ void AskProjectile(AnswerSource& source, RunInputs& in, RunResults& res) {
   source.Number(kDiameterPrompt, in);
   source.Show(Cue::AfterDiameter, in, res);
   source.Number(kWeightPrompt, in);
-  DeriveSizeQuantities(in, res);
+  if (SizeMemo* sizes = source.Sizes()) {
+    DeriveSizeQuantities(in, res, *sizes);
+  } else {
+    DeriveSizeQuantities(in, res);
+  }
   source.Show(Cue::AfterSize, in, res);
 }
 

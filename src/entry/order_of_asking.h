@@ -8,6 +8,7 @@
 #pragma once
 
 #include "entry/number_prompt.h"
+#include "model/size_and_obliquity.h"
 #include "records/run_inputs.h"
 #include "records/run_results.h"
 
@@ -82,6 +83,9 @@ class AnswerSource {
   virtual Answer Number(const NumberPrompt& prompt, RunInputs& in) = 0;
   // Answers the question: true for yes.
   virtual bool YesNo(Question question) = 0;
+  // Where the size quantities of earlier runs are kept (a source of many
+  // cases); none: derived afresh.
+  virtual SizeMemo* Sizes() { return nullptr; }
   // The sequence has reached the cue; the records are as it left them.
   virtual void Show(Cue cue, const RunInputs& in, const RunResults& res) {
     (void)cue;

@@ -1,6 +1,7 @@
 #include "model/size_and_obliquity.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "numeric/ext_math.h"
 #include "numeric/numeric.h"
@@ -13,6 +14,18 @@ void DeriveSizeQuantities(const RunInputs& in, RunResults& res) {
   res.DSCALE = Store(static_cast<ext>(in.D) / 3.0f);
   // The base is formed from the stored DSCALE.
   res.SIZEFAC = Store(Power(1.0L - Log(res.DSCALE) * 0.04f, 0.5L));
+}
+
+void DeriveSizeQuantities(const RunInputs& in, RunResults& res, SizeMemo& memo) {
+  const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (!memo.valid || !same(memo.D, in.D) || !same(memo.WT, in.WT)) {
+    DeriveSizeQuantities(in, res);
+    memo = {true, in.D, in.WT, res.WD3, res.DSCALE, res.SIZEFAC};
+    return;
+  }
+  res.WD3 = memo.WD3;
+  res.DSCALE = memo.DSCALE;
+  res.SIZEFAC = memo.SIZEFAC;
 }
 
 void DeriveObliquityQuantities(const RunInputs& in, RunResults& res) {
