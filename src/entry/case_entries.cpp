@@ -44,9 +44,12 @@ Answer CaseAnswers::Number(const NumberPrompt& p, RunInputs& in) {
   float& field = in.*p.field;
   if (error_) return {true, field};
   // The prompts come in the table's order, so the search mostly ends at its
-  // first step.
+  // first step. A prompt a case has no entry for is left as by ENTER.
   std::size_t k = next_;
-  while (kCaseEntries[k].prompt != &p) k = (k + 1) % kCaseEntries.size();
+  for (std::size_t tried = 0; kCaseEntries[k].prompt != &p; ++tried) {
+    if (tried == kCaseEntries.size()) return {true, field};
+    k = (k + 1) % kCaseEntries.size();
+  }
   next_ = (k + 1) % kCaseEntries.size();
   const std::string_view name = kCaseEntries[k].name;
   const std::optional<double>& entry = c_.*kCaseEntries[k].entry;
