@@ -15,7 +15,7 @@ namespace nbl {
 // the dialog's lines for it.
 class DialogAnswers : public AnswerSource {
  public:
-  explicit DialogAnswers(Console& con) : con_(con) {}
+  explicit DialogAnswers(Console& con) : AnswerSource(true), con_(con) {}
 
   Answer Number(const NumberPrompt& prompt, RunInputs& in) override;
   bool YesNo(Question question) override;

@@ -38,19 +38,23 @@ constexpr std::array<CaseEntryOf, 19> kCaseEntries = {{
     {&kVelocityPrompt, &CaseInputs::V, "V"},
 }};
 
+consteval bool EveryEntryInItsPlace() {
+  for (unsigned k = 0; k < kCaseEntries.size(); ++k) {
+    if (kCaseEntries[k].prompt->order != k) return false;
+  }
+  return true;
+}
+static_assert(EveryEntryInItsPlace(), "a prompt's order is its place in kCaseEntries");
+
 }  // namespace
 
 Answer CaseAnswers::Number(const NumberPrompt& p, RunInputs& in) {
   float& field = in.*p.field;
   if (error_) return {true, field};
-  // The prompts come in the table's order, so the search mostly ends at its
-  // first step. A prompt a case has no entry for is left as by ENTER.
-  std::size_t k = next_;
-  for (std::size_t tried = 0; kCaseEntries[k].prompt != &p; ++tried) {
-    if (tried == kCaseEntries.size()) return {true, field};
-    k = (k + 1) % kCaseEntries.size();
-  }
-  next_ = (k + 1) % kCaseEntries.size();
+  // The prompt's place in the order of asking is its place in the table; a
+  // prompt a case has no entry for is left as by ENTER.
+  const std::size_t k = p.order;
+  if (k >= kCaseEntries.size() || kCaseEntries[k].prompt != &p) return {true, field};
   const std::string_view name = kCaseEntries[k].name;
   const std::optional<double>& entry = c_.*kCaseEntries[k].entry;
 

@@ -76,7 +76,6 @@ class CaseAnswers : public AnswerSource {
   EntryMemo* memo_;
   std::optional<EntryError> error_;
   bool notched_ = false;
-  std::size_t next_ = 0;  // where the search for the next prompt's entry starts
 };
 
 // What entering a case leaves besides the records.

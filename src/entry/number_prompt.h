@@ -55,6 +55,9 @@ struct Echo {
 struct NumberPrompt {
   std::string_view text = {};
   float RunInputs::*field = nullptr;
+  // Its place in the order of asking, from 0 (the diameter): a case given
+  // beforehand finds the prompt's entry by it.
+  unsigned order = 0;
   Echo echo = {};
   Bounds legal = {};
   JudgedOn judgedOn = JudgedOn::Entry;

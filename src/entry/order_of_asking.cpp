@@ -23,36 +23,36 @@ void AskRunEntries(AnswerSource& source, RunInputs& in, RunResults& res) {
 
 void AskProjectile(AnswerSource& source, RunInputs& in, RunResults& res) {
   source.Number(kDiameterPrompt, in);
-  source.Show(Cue::AfterDiameter, in, res);
+  source.AtCue(Cue::AfterDiameter, in, res);
   source.Number(kWeightPrompt, in);
   if (SizeMemo* sizes = source.Sizes()) {
     DeriveSizeQuantities(in, res, *sizes);
   } else {
     DeriveSizeQuantities(in, res);
   }
-  source.Show(Cue::AfterSize, in, res);
+  source.AtCue(Cue::AfterSize, in, res);
 }
 
 void AskPlateThickness(AnswerSource& source, RunInputs& in, RunResults& res) {
   source.Number(kThicknessPrompt, in);
   SettlePlateThickness(in, res);
-  source.Show(Cue::AfterThickness, in, res);
+  source.AtCue(Cue::AfterThickness, in, res);
 }
 
 void AskQuality(AnswerSource& source, RunInputs& in, RunResults& res) {
   source.Number(kQualityPrompt, in);
-  source.Show(Cue::AfterQuality, in, res);
+  source.AtCue(Cue::AfterQuality, in, res);
 }
 
 void AskElongation(AnswerSource& source, RunInputs& in, RunResults& res) {
   source.Number(kElongationPrompt, in);
-  source.Show(Cue::AfterElongation, in, res);
+  source.AtCue(Cue::AfterElongation, in, res);
 }
 
 void AskObliquity(AnswerSource& source, RunInputs& in, RunResults& res) {
   source.Number(kObliquityPrompt, in);
   SettleObliquity(in, res);
-  source.Show(Cue::AfterObliquity, in, res);
+  source.AtCue(Cue::AfterObliquity, in, res);
 }
 
 // ---- Nose coverings ------------------------------------------------------
@@ -69,31 +69,31 @@ void AskCoverings(AnswerSource& source, RunInputs& in, RunResults& res) {
 void AskWindscreen(AnswerSource& source, RunInputs& in, RunResults& res) {
   const Answer answer = source.Number(kWindscreenWeightPrompt, in);
   if (!SettleWindscreen(in)) {
-    source.Show(Cue::NoWindscreen, in, res);
+    source.AtCue(Cue::NoWindscreen, in, res);
     return;
   }
-  source.Show(answer.empty ? Cue::WindscreenKept : Cue::WindscreenEntered, in, res);
+  source.AtCue(answer.empty ? Cue::WindscreenKept : Cue::WindscreenEntered, in, res);
   source.Number(kWindscreenMultiplierPrompt, in);
 }
 
 bool AskHood(AnswerSource& source, RunInputs& in, RunResults& res) {
-  source.Show(Cue::BeforeHood, in, res);
+  source.AtCue(Cue::BeforeHood, in, res);
   const Answer answer = source.Number(kHoodWeightPrompt, in);
   if (SettleHood(in, res)) {
-    source.Show(answer.empty ? Cue::HoodKept : Cue::HoodEntered, in, res);
+    source.AtCue(answer.empty ? Cue::HoodKept : Cue::HoodEntered, in, res);
     return true;
   }
-  source.Show(Cue::NoHood, in, res);
+  source.AtCue(Cue::NoHood, in, res);
   return false;
 }
 
 bool AskCapWeight(AnswerSource& source, RunInputs& in, RunResults& res) {
   const Answer answer = source.Number(kCapWeightPrompt, in);
   if (!SettleCapWeight(in, res, !answer.empty)) {
-    source.Show(Cue::NoCap, in, res);
+    source.AtCue(Cue::NoCap, in, res);
     return false;
   }
-  source.Show(answer.empty ? Cue::CapKept : Cue::CapEntered, in, res);
+  source.AtCue(answer.empty ? Cue::CapKept : Cue::CapEntered, in, res);
   return true;
 }
 
@@ -106,31 +106,31 @@ namespace {
 // A soft/tough cap, else whether its edge is deeply notched or its face very
 // hard; sets SOFTCAP and CAPMULT.
 void AskCapHardness(AnswerSource& source, RunInputs& in, RunResults& res) {
-  source.Show(Cue::BeforeHardness, in, res);
+  source.AtCue(Cue::BeforeHardness, in, res);
   if (source.YesNo(Question::SoftCap)) {
     AnswerCapHardness(in, true, false);
-    source.Show(Cue::SoftCapAnswered, in, res);
+    source.AtCue(Cue::SoftCapAnswered, in, res);
     return;
   }
-  source.Show(Cue::BeforeNotch, in, res);
+  source.AtCue(Cue::BeforeNotch, in, res);
   AnswerCapHardness(in, false, source.YesNo(Question::Notched));
 }
 
 // The shatter thickness at normal; TSHATOB is computed again from it, and a
 // plate at least that thick decaps too.
 void AskShatterThickness(AnswerSource& source, RunInputs& in, RunResults& res) {
-  source.Show(Cue::BeforeShatterThickness, in, res);
+  source.AtCue(Cue::BeforeShatterThickness, in, res);
   const Answer answer = source.Number(kShatterThicknessPrompt, in);
   SettleShatterThickness(in, res, !answer.empty, answer.entry);
-  source.Show(answer.empty ? Cue::ShatterThicknessKept : Cue::ShatterThicknessEntered, in, res);
+  source.AtCue(answer.empty ? Cue::ShatterThicknessKept : Cue::ShatterThicknessEntered, in, res);
 }
 
 void AskIntactCap(AnswerSource& source, RunInputs& in, RunResults& res) {
-  source.Show(Cue::BeforeIntactCap, in, res);
+  source.AtCue(Cue::BeforeIntactCap, in, res);
   const bool allowed = source.YesNo(Question::IntactCap);
   AnswerIntactCap(in, allowed);
   if (!allowed) return;
-  source.Show(Cue::BeforeIntactMultiplier, in, res);
+  source.AtCue(Cue::BeforeIntactMultiplier, in, res);
   source.Number(kIntactMultiplierPrompt, in);
 }
 
@@ -143,11 +143,11 @@ void AskCapQuestions(AnswerSource& source, RunInputs& in, RunResults& res) {
 
   AskCapHardness(source, in, res);
 
-  source.Show(Cue::BeforeDecapping, in, res);
+  source.AtCue(Cue::BeforeDecapping, in, res);
   source.Number(kDecappingPrompt, in);
   SettleDecapping(in, res);
 
-  source.Show(Cue::BeforeShatteredMultiplier, in, res);
+  source.AtCue(Cue::BeforeShatteredMultiplier, in, res);
   source.Number(kShatteredMultiplierPrompt, in);
   SettleShatterObliquity(in, res);
 
@@ -160,19 +160,19 @@ void AskCapEdge(AnswerSource& source, RunInputs& in, RunResults& res) {
   // A soft cap has no edge effect; the question is asked of hard caps only.
   if (in.SOFTCAP == 1.0f) {
     AnswerCapEdge(in, res, false);
-    source.Show(Cue::SoftCapHasNoEdge, in, res);
+    source.AtCue(Cue::SoftCapHasNoEdge, in, res);
     return;
   }
-  source.Show(Cue::BeforeCapEdge, in, res);
+  source.AtCue(Cue::BeforeCapEdge, in, res);
   const bool allowed = source.YesNo(Question::CapEdge);
   AnswerCapEdge(in, res, allowed);
   if (!allowed) {
-    source.Show(Cue::EdgeNotAllowed, in, res);
+    source.AtCue(Cue::EdgeNotAllowed, in, res);
     return;
   }
-  source.Show(Cue::BeforeEdgeDrop, in, res);
+  source.AtCue(Cue::BeforeEdgeDrop, in, res);
   source.Number(kEdgeDropPrompt, in);
-  source.Show(Cue::BeforeEdgeMultiplier, in, res);
+  source.AtCue(Cue::BeforeEdgeMultiplier, in, res);
   source.Number(kEdgeMultiplierPrompt, in);
   SettleEdgeEffect(in, res);
 }
@@ -180,14 +180,14 @@ void AskCapEdge(AnswerSource& source, RunInputs& in, RunResults& res) {
 // ---- Outside NBL and striking velocity -------------------------------------
 
 void AskOutsideNbl(AnswerSource& source, RunInputs& in, RunResults& res) {
-  source.Show(Cue::BeforeOutsideNbl, in, res);
+  source.AtCue(Cue::BeforeOutsideNbl, in, res);
   source.Number(kOutsideNblPrompt, in);
   SettleOutsideNbl(in);
-  source.Show(Cue::AfterOutsideNbl, in, res);
+  source.AtCue(Cue::AfterOutsideNbl, in, res);
 }
 
 void AskVelocity(AnswerSource& source, RunInputs& in, RunResults& res) {
-  source.Show(Cue::BeforeVelocity, in, res);
+  source.AtCue(Cue::BeforeVelocity, in, res);
   source.Number(kVelocityPrompt, in);
 }
 

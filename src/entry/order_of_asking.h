@@ -75,6 +75,9 @@ enum class Cue {
 // Where the answers of one run come from.
 class AnswerSource {
  public:
+  // `showsCues`: whether the source shows anything at the cues; the
+  // sequence passes the cues by for one that does not.
+  explicit AnswerSource(bool showsCues = false) : showsCues_(showsCues) {}
   virtual ~AnswerSource() = default;
 
   // Answers the prompt: stores the kept, or the judged, value in its field
@@ -92,6 +95,14 @@ class AnswerSource {
     (void)in;
     (void)res;
   }
+
+  // What the sequence calls at each cue: Show, for a source that shows cues.
+  void AtCue(Cue cue, const RunInputs& in, const RunResults& res) {
+    if (showsCues_) Show(cue, in, res);
+  }
+
+ private:
+  bool showsCues_;
 };
 
 // Every entry of one run in the order of asking, with the values derived

@@ -25,6 +25,7 @@ inline bool PlateThicknessLegal(float T, const RunInputs& in) {
 inline constexpr NumberPrompt kDiameterPrompt{
     .text = "Projectile Diameter (Inches): ",
     .field = &RunInputs::D,
+    .order = 0,
     .echo = {"Projectile Diameter Used is", "inch", "inches"},
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxDiameter},
     .judgedOn = JudgedOn::RoundedValue,
@@ -35,6 +36,7 @@ inline constexpr NumberPrompt kDiameterPrompt{
 inline constexpr NumberPrompt kWeightPrompt{
     .text = "Projectile Total Weight (Pounds): ",
     .field = &RunInputs::WT,
+    .order = 1,
     .echo = {"Projectile Weight Used is", "pound", "pounds"},
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxWeight},
     .judgedOn = JudgedOn::Entry,
@@ -48,6 +50,7 @@ inline constexpr NumberPrompt kWeightPrompt{
 inline constexpr NumberPrompt kThicknessPrompt{
     .text = "Plate Thickness (Inches): ",
     .field = &RunInputs::T,
+    .order = 2,
     .echo = {"Plate Thickness Used is", "inch", "inches"},
     .judgedOn = JudgedOn::RoundedValue,
     .rounding = Rounding::Decimals3,
@@ -59,6 +62,7 @@ inline constexpr NumberPrompt kThicknessPrompt{
 inline constexpr NumberPrompt kQualityPrompt{
     .text = "Plate Quality Factor (Dimensionless): ",
     .field = &RunInputs::QUAL,
+    .order = 3,
     .echo = {"Plate Quality Factor Used is"},
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxQuality},
     .judgedOn = JudgedOn::Entry,
@@ -70,6 +74,7 @@ inline constexpr NumberPrompt kQualityPrompt{
 inline constexpr NumberPrompt kElongationPrompt{
     .text = "Percent Elongation of Armor Metal Used (Range Allowed 15-25): ",
     .field = &RunInputs::PE,
+    .order = 4,
     .echo = {"Percent Elongation Used is", "percent", "percent"},
     .legal = {.low = 15},
     .judgedOn = JudgedOn::Entry,
@@ -81,6 +86,7 @@ inline constexpr NumberPrompt kElongationPrompt{
 inline constexpr NumberPrompt kObliquityPrompt{
     .text = "Obliquity Angle ('OB' = 0 = Right Angles) (Degrees) (80 Deg Maximum): ",
     .field = &RunInputs::OB,
+    .order = 5,
     .echo = {"Obliquity Angle Used is", "degree", "degrees"},
     .legal = {.low = 0, .high = 80},
     .judgedOn = JudgedOn::Entry,
@@ -95,6 +101,7 @@ inline constexpr NumberPrompt kObliquityPrompt{
 inline constexpr NumberPrompt kWindscreenWeightPrompt{
     .text = "Percent Windscreen Weight (0-25): ",
     .field = &RunInputs::WSPCT,
+    .order = 6,
     .legal = {.low = 0, .high = 25},
     .judgedOn = JudgedOn::RoundedValue,
     .rounding = Rounding::Decimals3,
@@ -104,6 +111,7 @@ inline constexpr NumberPrompt kWindscreenWeightPrompt{
 inline constexpr NumberPrompt kWindscreenMultiplierPrompt{
     .text = "Windscreen Effects Multiplier (to fit tests) (Default=1): ",
     .field = &RunInputs::WSMULT,
+    .order = 7,
     .echo = {"Windscreen Effects Multiplier Used is"},
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxEffectsMultiplier},
     .judgedOn = JudgedOn::Entry,
@@ -114,6 +122,7 @@ inline constexpr NumberPrompt kWindscreenMultiplierPrompt{
 inline constexpr NumberPrompt kHoodWeightPrompt{
     .text = "Percent Hood Weight (0-50): ",
     .field = &RunInputs::HOODPCT,
+    .order = 8,
     .legal = {.low = 0, .high = 50},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
@@ -123,6 +132,7 @@ inline constexpr NumberPrompt kHoodWeightPrompt{
 inline constexpr NumberPrompt kCapWeightPrompt{
     .text = "Percent AP Cap Weight (0-50): ",
     .field = &RunInputs::CAPPCT,
+    .order = 9,
     .legal = {.low = 0, .high = 50},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3,
@@ -132,6 +142,7 @@ inline constexpr NumberPrompt kCapWeightPrompt{
 inline constexpr NumberPrompt kCapNumberPrompt{
     .text = "Select AP Cap # --> 1 (6-in Mk 35-5) or 2 (Army 76mm M62): ",
     .field = &RunInputs::CAPNUM,
+    .order = 10,
     .echo = {"AP Cap # Used is"},
     .legal = {.low = 1, .high = 2},
     .judgedOn = JudgedOn::Entry,
@@ -145,6 +156,7 @@ inline constexpr NumberPrompt kCapNumberPrompt{
 inline constexpr NumberPrompt kDecappingPrompt{
     .text = "Decapping Plate Thickness in Calibers (0.0301-0.25; Default=0.0805): ",
     .field = &RunInputs::TDECAP,
+    .order = 11,
     .echo = {"Decapping Plate Thickness Used is", "Caliber", "Caliber"},
     .legal = {.low = 0.0301f, .high = 0.25f},
     .judgedOn = JudgedOn::Entry,
@@ -155,6 +167,7 @@ inline constexpr NumberPrompt kDecappingPrompt{
 inline constexpr NumberPrompt kShatteredMultiplierPrompt{
     .text = "Shattered AP Cap Effects Multiplier (to fit tests) (Default=1): ",
     .field = &RunInputs::SHATMULT,
+    .order = 12,
     .echo = {"Shattered AP Cap Multiplier Used is"},
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxEffectsMultiplier},
     .judgedOn = JudgedOn::Entry,
@@ -167,6 +180,7 @@ inline constexpr NumberPrompt kShatteredMultiplierPrompt{
 inline constexpr NumberPrompt kShatterThicknessPrompt{
     .text = "AP Cap Shatter Plate Thickness in Calibers @ Normal (Maximum=1): ",
     .field = &RunInputs::TSHAT0,
+    .order = 13,
     .legal = {.high = 1},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::Decimals3WhenPositive,
@@ -177,6 +191,7 @@ inline constexpr NumberPrompt kShatterThicknessPrompt{
 inline constexpr NumberPrompt kIntactMultiplierPrompt{
     .text = "Intact AP Cap Effects Multiplier (to fit tests) (Default=1): ",
     .field = &RunInputs::INTMULT,
+    .order = 14,
     .echo = {"Intact AP Cap Multiplier Used is"},
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxEffectsMultiplier},
     .judgedOn = JudgedOn::Entry,
@@ -187,6 +202,7 @@ inline constexpr NumberPrompt kIntactMultiplierPrompt{
 inline constexpr NumberPrompt kEdgeDropPrompt{
     .text = "% NBL Decrease for Cap Edge Effect (to fit tests) (Default=-12): ",
     .field = &RunInputs::EDGEDROP,
+    .order = 15,
     .echo = {"Cap Edge Effect % NBL Decrease Used is "},
     .legal = {.high = 0, .highIncluded = false},
     .judgedOn = JudgedOn::Entry,
@@ -197,6 +213,7 @@ inline constexpr NumberPrompt kEdgeDropPrompt{
 inline constexpr NumberPrompt kEdgeMultiplierPrompt{
     .text = "Cap Edge Effect Minimum Thickness Multiplier (0.1-2.0) (Default=1): ",
     .field = &RunInputs::EDGETMULT,
+    .order = 16,
     .echo = {"Cap Edge Effect Plate Thickness Multiplier Used is "},
     .legal = {.low = 0.1f, .lowIncluded = false, .high = 2.0f},
     .judgedOn = JudgedOn::Entry,
@@ -211,6 +228,7 @@ inline constexpr NumberPrompt kEdgeMultiplierPrompt{
 inline constexpr NumberPrompt kOutsideNblPrompt{
     .text = "Non-M79 Bare-Nosed NBL (Ft/Sec; 3500 Maximum): ",
     .field = &RunInputs::USERNBL,
+    .order = 17,
     .legal = {.high = kMaxVelocity},
     .judgedOn = JudgedOn::Entry,
     .rounding = Rounding::None,
@@ -223,6 +241,7 @@ inline constexpr NumberPrompt kOutsideNblPrompt{
 inline constexpr NumberPrompt kVelocityPrompt{
     .text = "Striking Velocity (Ft/Sec) (3500 Maximum): ",
     .field = &RunInputs::V,
+    .order = 18,
     .echo = {"Striking Velocity Used is", "ft/sec", "ft/sec"},
     .legal = {.low = 0, .lowIncluded = false, .high = kMaxVelocity},
     .judgedOn = JudgedOn::Entry,
