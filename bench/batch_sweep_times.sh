@@ -1,8 +1,10 @@
 #!/bin/sh
 # Whole-process times of nbl-batch on the million-case sweep, with public
-# tools only (/usr/bin/time): a "before" and an "after" program side by side
-# (A B A B ..., the median of each), the after program on 1 to N threads,
-# and its JSON and JSON Lines against its CSV.
+# tools only (/usr/bin/time). Each comparison runs its two commands in turn,
+# A B A B ..., and gives the median of each and the median of the ratios of
+# the pairs, so that a machine whose speed drifts still compares fairly:
+# a "before" and an "after" program on one thread, the after program on N
+# threads against one, and its JSON and JSON Lines against its CSV.
 #
 #   bench/batch_sweep_times.sh BEFORE_NBL_BATCH AFTER_NBL_BATCH [RUNS]
 #
@@ -16,7 +18,7 @@ sweep="--sweep T=0.01:10:0.01 --sweep OB=0:79.92:0.08"
 empty=$(mktemp)
 trap 'rm -f "$empty"' EXIT
 
-# The wall seconds of one run of the program with the given arguments.
+# The wall seconds of one run of a command (a program and its arguments).
 seconds() {
   /usr/bin/time -f %e "$@" -o /dev/null "$empty" 2>&1 >/dev/null | tail -n 1
 }
@@ -26,42 +28,33 @@ median() {
   sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-a=""
-b=""
-i=0
-while [ $i -lt "$runs" ]; do
-  a="$a $(seconds "$before" $sweep)"
-  b="$b $(seconds "$after" -j 1 $sweep)"
-  i=$((i + 1))
-done
-ma=$(echo $a | tr ' ' '\n' | median)
-mb=$(echo $b | tr ' ' '\n' | median)
-echo "CSV, one thread: before $ma s, after $mb s, before/after $(echo "$ma $mb" | awk '{ printf "%.2f", $1 / $2 }')"
-
-cores=$(nproc)
-one=$mb
-n=1
-while :; do
-  t=""
+# compare LABEL "COMMAND A" "COMMAND B": medians of A and B, median of A/B.
+compare() {
+  label=$1
+  a=""
+  b=""
+  ratios=""
   i=0
   while [ $i -lt "$runs" ]; do
-    t="$t $(seconds "$after" -j $n $sweep)"
+    ta=$(seconds $2)
+    tb=$(seconds $3)
+    a="$a $ta"
+    b="$b $tb"
+    ratios="$ratios $(echo "$ta $tb" | awk '{ printf "%.4f", $1 / $2 }')"
     i=$((i + 1))
   done
-  m=$(echo $t | tr ' ' '\n' | median)
-  echo "CSV, $n threads: $m s, $(echo "$one $m $n" | awk '{ printf "%.2f times one thread (%.2f x N)", $1 / $2, $1 / $2 / $3 }')"
-  [ $n -ge "$cores" ] && break
+  echo "$label: $(echo $a | tr ' ' '\n' | median) s against $(echo $b | tr ' ' '\n' | median) s," \
+       "ratio $(echo $ratios | tr ' ' '\n' | median)"
+}
+
+compare "CSV on one thread, before against after" "$before $sweep" "$after -j 1 $sweep"
+cores=$(nproc)
+n=2
+while [ $n -le "$cores" ]; do
+  compare "CSV, one thread against $n threads" "$after -j 1 $sweep" "$after -j $n $sweep"
+  [ $n -eq "$cores" ] && break
   n=$((n * 2))
   [ $n -gt "$cores" ] && n=$cores
 done
-
-for format in json jsonl; do
-  t=""
-  i=0
-  while [ $i -lt "$runs" ]; do
-    t="$t $(seconds "$after" -j 1 -f $format $sweep)"
-    i=$((i + 1))
-  done
-  m=$(echo $t | tr ' ' '\n' | median)
-  echo "$format, one thread: $m s, $(echo "$m $one" | awk '{ printf "%.2f", $1 / $2 }') times CSV"
-done
+compare "JSON against CSV, one thread" "$after -j 1 -f json $sweep" "$after -j 1 $sweep"
+compare "JSON Lines against CSV, one thread" "$after -j 1 -f jsonl $sweep" "$after -j 1 $sweep"

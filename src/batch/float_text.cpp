@@ -9,14 +9,15 @@ namespace nbl {
 
 namespace {
 
-constexpr int kMaxDecimals = 4;
-constexpr double kPowersOfTen[kMaxDecimals + 1] = {1, 10, 100, 1000, 10000};
+constexpr int kMaxDecimals = 8;
+constexpr double kPowersOfTen[kMaxDecimals + 1] = {1, 10, 100, 1000, 10000, 1e5, 1e6, 1e7, 1e8};
 
 // Where the decimal m / 10^k falls against the float a: strictly inside its
 // rounding interval (less than half the gap to either neighbour away, so it
 // reads back as a), exactly on an end (a tie, read back by the even
 // neighbour), or outside. All of it is exact in double: a has 24
-// significant bits and 10^k at most 14, and the gaps are powers of two.
+// significant bits and the odd part of 10^k (5^k) at most 19, and the gaps
+// are powers of two.
 enum class Fit { Inside, OnEnd, Outside };
 
 Fit FitOf(double m, double scaled, double belowGap, double aboveGap, double scale) {

@@ -1,6 +1,6 @@
 // The shortest text of a float that reads back as the same float, exactly
 // as std::to_chars(first, last, float) writes it, but fast for the values a
-// table is full of: decimals of up to 4 places (the model rounds most of its
+// table is full of: decimals of up to 8 places (the model rounds most of its
 // figures to 1, 3 or 4 decimals) and whole numbers.
 #pragma once
 

@@ -1,5 +1,13 @@
 // The nbl-batch program itself: its command line, --help and exit statuses.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <fstream>
@@ -168,6 +176,67 @@ TEST(BatchProgram, WritesTheTableToAFile) {
   std::fclose(f);
   EXPECT_EQ(std::string(text), "[\n{\"CASE\":1");
   std::remove(table.c_str());
+}
+
+}  // namespace
+}  // namespace nbl::test
+
+namespace nbl::test {
+namespace {
+
+// What the program writes to a terminal on its standard error within
+// `seconds` (standard input and output /dev/null), until `enough` is seen
+// or it ends; the program is then stopped.
+std::string TerminalError(const std::vector<std::string>& arguments, const std::string& enough,
+                          double seconds) {
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 80;
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return "<no pty>";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(slave, 2);
+    close(master);
+    std::vector<char*> argv = {const_cast<char*>(NBL_BATCH_PROGRAM)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(NBL_BATCH_PROGRAM, argv.data());
+    _exit(127);
+  }
+  close(slave);
+  std::string seen;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  while (std::chrono::steady_clock::now() < deadline &&
+         (enough.empty() || seen.find(enough) == std::string::npos)) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char block[4096];
+    const ssize_t n = read(master, block, sizeof block);
+    if (n <= 0) break;  // the program ended (the terminal hung up)
+    seen.append(block, static_cast<std::size_t>(n));
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  close(master);
+  return seen;
+}
+
+// On a terminal a long run shows its progress; a short one shows nothing.
+TEST(BatchProgram, ProgressOnATerminalForALongRunOnly) {
+  const std::string shown = TerminalError(
+      {"-j", "1", "--sweep", "T=0.01:10:0.01", "--sweep", "OB=0:79.92:0.08", "--sweep",
+       "V=500:3500:500"},
+      " left", 30);
+  EXPECT_NE(shown.find("\r["), std::string::npos) << shown;
+  EXPECT_NE(shown.find("/7000000 cases, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
+  EXPECT_EQ(TerminalError({"--sweep", "OB=0:60:30"}, "", 1), "");
 }
 
 }  // namespace
