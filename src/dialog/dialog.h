@@ -13,13 +13,15 @@ namespace nbl {
 // The console as an answer source: every numeric prompt runs AskNumber,
 // every question prints its text and reads a Y or N key, every cue prints
 // the dialog's lines for it.
-class DialogAnswers : public AnswerSource {
+class DialogAnswers {
  public:
-  explicit DialogAnswers(Console& con) : AnswerSource(true), con_(con) {}
+  explicit DialogAnswers(Console& con) : con_(con) {}
 
-  Answer Number(const NumberPrompt& prompt, RunInputs& in) override;
-  bool YesNo(Question question) override;
-  void Show(Cue cue, const RunInputs& in, const RunResults& res) override;
+  Answer Number(const NumberPrompt& prompt, RunInputs& in);
+  bool YesNo(Question question);
+  void Show(Cue cue, const RunInputs& in, const RunResults& res);
+  // Every run derives its size quantities afresh.
+  SizeMemo* Sizes() { return nullptr; }
 
  private:
   Console& con_;

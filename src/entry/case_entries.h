@@ -4,11 +4,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "entry/number_prompt.h"
 #include "entry/order_of_asking.h"
+#include "entry/prompts.h"
 #include "records/run_inputs.h"
 #include "records/run_results.h"
 
@@ -42,6 +45,36 @@ struct EntryError {
   std::string legal;        // the legal entries in words (DescribeLegalEntries)
 };
 
+// The entry of each prompt in a case, in the order of asking: a prompt's
+// order is its place here.
+struct CaseEntryOf {
+  const NumberPrompt* prompt;
+  std::optional<double> CaseInputs::*entry;
+  std::string_view name;
+};
+
+inline constexpr std::array<CaseEntryOf, 19> kCaseEntries = {{
+    {&kDiameterPrompt, &CaseInputs::D, "D"},
+    {&kWeightPrompt, &CaseInputs::WT, "WT"},
+    {&kThicknessPrompt, &CaseInputs::T, "T"},
+    {&kQualityPrompt, &CaseInputs::QUAL, "QUAL"},
+    {&kElongationPrompt, &CaseInputs::PE, "PE"},
+    {&kObliquityPrompt, &CaseInputs::OB, "OB"},
+    {&kWindscreenWeightPrompt, &CaseInputs::WSPCT, "WSPCT"},
+    {&kWindscreenMultiplierPrompt, &CaseInputs::WSMULT, "WSMULT"},
+    {&kHoodWeightPrompt, &CaseInputs::HOODPCT, "HOODPCT"},
+    {&kCapWeightPrompt, &CaseInputs::CAPPCT, "CAPPCT"},
+    {&kCapNumberPrompt, &CaseInputs::CAPNUM, "CAPNUM"},
+    {&kDecappingPrompt, &CaseInputs::TDECAP, "TDECAP"},
+    {&kShatteredMultiplierPrompt, &CaseInputs::SHATMULT, "SHATMULT"},
+    {&kShatterThicknessPrompt, &CaseInputs::TSHAT0, "TSHAT0"},
+    {&kIntactMultiplierPrompt, &CaseInputs::INTMULT, "INTMULT"},
+    {&kEdgeDropPrompt, &CaseInputs::EDGEDROP, "EDGEDROP"},
+    {&kEdgeMultiplierPrompt, &CaseInputs::EDGETMULT, "EDGETMULT"},
+    {&kOutsideNblPrompt, &CaseInputs::USERNBL, "USERNBL"},
+    {&kVelocityPrompt, &CaseInputs::V, "V"},
+}};
+
 // Judgements kept from one case to the next, for a run of many cases (one
 // per thread): a prompt judges the same entry the same way, unless its
 // further rule reads the other entries, so a value that the cases share is
@@ -59,24 +92,64 @@ struct EntryMemo {
 // The case as an answer source: each entry judged by its prompt's
 // descriptor (JudgeEntry) and stored as a typed line would be. The first
 // refused entry is kept, and every later prompt is left as by ENTER.
-class CaseAnswers : public AnswerSource {
+class CaseAnswers {
  public:
   explicit CaseAnswers(const CaseInputs& c, EntryMemo* memo = nullptr) : c_(c), memo_(memo) {}
 
-  Answer Number(const NumberPrompt& prompt, RunInputs& in) override;
-  bool YesNo(Question question) override;
-  SizeMemo* Sizes() override { return memo_ != nullptr ? &memo_->sizes : nullptr; }
+  Answer Number(const NumberPrompt& prompt, RunInputs& in);
+  bool YesNo(Question question);
+  void Show(Cue, const RunInputs&, const RunResults&) {}  // nothing to show
+  SizeMemo* Sizes() { return memo_ != nullptr ? &memo_->sizes : nullptr; }
 
   const std::optional<EntryError>& Error() const { return error_; }
   // The notch answer as used: false when the question was not asked.
   bool Notched() const { return notched_; }
 
  private:
+  // Keeps the first refused entry (out of the way of the common path).
+  [[gnu::noinline]] void Refuse(const NumberPrompt& prompt, std::string_view name, bool missing,
+                                double entry);
+
   const CaseInputs& c_;
   EntryMemo* memo_;
   std::optional<EntryError> error_;
   bool notched_ = false;
 };
+
+// Defined here, so that the order of asking compiled for a case inlines it.
+inline Answer CaseAnswers::Number(const NumberPrompt& p, RunInputs& in) {
+  float& field = in.*p.field;
+  if (error_) return {true, field};
+  // The prompt's place in the order of asking is its place in the table; a
+  // prompt a case has no entry for is left as by ENTER.
+  const std::size_t k = p.order;
+  if (k >= kCaseEntries.size() || kCaseEntries[k].prompt != &p) return {true, field};
+  const std::string_view name = kCaseEntries[k].name;
+  const std::optional<double>& entry = c_.*kCaseEntries[k].entry;
+
+  if (!entry) {
+    // ENTER alone, accepted only where the prompt takes it.
+    if (p.emptyNeedsPositive && !(field > 0.0f)) Refuse(p, name, true, 0);
+    return {true, field};
+  }
+  EntryJudgement judged;
+  if (memo_ != nullptr && p.alsoLegal == nullptr) {
+    EntryMemo::Kept& kept = memo_->kept[k];
+    if (!kept.valid || std::memcmp(&kept.entry, &*entry, sizeof kept.entry) != 0) {
+      kept = {true, *entry, JudgeEntry(p, *entry, in)};
+    }
+    judged = kept.judged;
+  } else {
+    judged = JudgeEntry(p, *entry, in);
+  }
+  field = judged.value;
+  if (!judged.legal) {
+    Refuse(p, name, false, *entry);
+    return {true, field};
+  }
+  return {false, static_cast<float>(*entry)};
+}
+
 
 // What entering a case leaves besides the records.
 struct CaseEntry {

@@ -183,11 +183,11 @@ constexpr QuestionColumn kQuestionColumns[] = {
 // The case's own answers, noting each prompt and question the order of
 // asking reaches, up to and with the first refused entry (after it the
 // dialog would ask that entry again).
-class AskedRecorder : public AnswerSource {
+class AskedRecorder {
  public:
   explicit AskedRecorder(const CaseInputs& c) : answers_(c) {}
 
-  Answer Number(const NumberPrompt& prompt, RunInputs& in) override {
+  Answer Number(const NumberPrompt& prompt, RunInputs& in) {
     const bool refusedBefore = answers_.Error().has_value();
     const Answer answer = answers_.Number(prompt, in);
     for (std::size_t i = 0; i < kInputColumns.size() && !refusedBefore; ++i) {
@@ -196,7 +196,7 @@ class AskedRecorder : public AnswerSource {
     return answer;
   }
 
-  bool YesNo(Question question) override {
+  bool YesNo(Question question) {
     for (const QuestionColumn& q : kQuestionColumns) {
       for (std::size_t i = 0; i < kInputColumns.size() && !answers_.Error(); ++i) {
         if (q.question == question && kInputColumns[i].flag == q.flag) asked_[i] = true;
@@ -204,6 +204,9 @@ class AskedRecorder : public AnswerSource {
     }
     return answers_.YesNo(question);
   }
+
+  void Show(Cue, const RunInputs&, const RunResults&) {}
+  SizeMemo* Sizes() { return nullptr; }
 
   const std::array<bool, kInputColumnCount>& Asked() const { return asked_; }
 

@@ -137,21 +137,23 @@ CaseInputs CaseOf(const Entries& e) {
 // The case's answers, taken down as keystrokes at the interactive program:
 // a line for each prompt the order of asking reaches (ENTER for a column not
 // given), a key for each yes/no question.
-class Keystrokes : public AnswerSource {
+class Keystrokes {
  public:
   Keystrokes(const Entries& e, const CaseInputs& c) : e_(e), given_(c) {}
 
-  Answer Number(const NumberPrompt& prompt, RunInputs& in) override {
+  Answer Number(const NumberPrompt& prompt, RunInputs& in) {
     for (const InputColumn& column : kInputColumns) {
       if (column.prompt == &prompt) keys_ += Entry(e_, column.name).value_or("") + "\n";
     }
     return given_.Number(prompt, in);
   }
-  bool YesNo(Question question) override {
+  bool YesNo(Question question) {
     const bool yes = given_.YesNo(question);
     keys_ += yes ? "Y" : "N";
     return yes;
   }
+  void Show(Cue, const RunInputs&, const RunResults&) {}
+  SizeMemo* Sizes() { return nullptr; }
   const std::string& Keys() const { return keys_; }
 
  private:

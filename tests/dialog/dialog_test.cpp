@@ -32,7 +32,7 @@ class DialogTest : public ::testing::Test {
 
   // Runs a stage on the script, answered by the dialog; the stage must read
   // all of it and no more.
-  std::string Run(const std::string& script, const std::function<void(AnswerSource&)>& stage) {
+  std::string Run(const std::string& script, const std::function<void(DialogAnswers&)>& stage) {
     ScriptedConsole con(script);
     DialogAnswers dialog(con);
     stage(dialog);
@@ -47,7 +47,7 @@ class DialogTest : public ::testing::Test {
 // ---- Projectile and plate ------------------------------------------------
 
 TEST_F(DialogTest, ProjectileLinesAndSizeQuantities) {
-  const std::string out = Run("0.5\n\n", [&](AnswerSource& a) { AskProjectile(a, in, res); });
+  const std::string out = Run("0.5\n\n", [&](DialogAnswers& a) { AskProjectile(a, in, res); });
   EXPECT_EQ(out,
             "Projectile Diameter (Inches): 0.5\n"
             "\n"
@@ -74,7 +74,7 @@ TEST_F(DialogTest, MaximumThicknessWordFollowsTheDiameter) {
       {"0.1", "6 CALIBERS = 0.6 INCH\n"},
   };
   for (const auto& c : cases) {
-    const std::string out = Run(std::string(c.D) + "\n\n", [&](AnswerSource& a) { AskProjectile(a, in, res); });
+    const std::string out = Run(std::string(c.D) + "\n\n", [&](DialogAnswers& a) { AskProjectile(a, in, res); });
     EXPECT_TRUE(Has(out, c.line)) << c.D;
   }
 }
@@ -105,7 +105,7 @@ TEST_F(DialogTest, PlateThicknessLimits) {
   for (const auto& c : cases) {
     in.D = c.D;
     in.T = c.keptT;
-    const std::string out = Run(c.script, [&](AnswerSource& a) { AskPlateThickness(a, in, res); });
+    const std::string out = Run(c.script, [&](DialogAnswers& a) { AskPlateThickness(a, in, res); });
     EXPECT_EQ(in.T, c.T) << c.script;
     EXPECT_EQ(res.TD, c.TD) << c.script;
     EXPECT_EQ(Count(out, "Plate Thickness (Inches): "), c.prompts) << c.script;
@@ -114,7 +114,7 @@ TEST_F(DialogTest, PlateThicknessLimits) {
 
 TEST_F(DialogTest, IllegalThicknessThenEnterEchoesTheReset) {
   in.D = 2;
-  const std::string out = Run("20\n\n", [&](AnswerSource& a) { AskPlateThickness(a, in, res); });
+  const std::string out = Run("20\n\n", [&](DialogAnswers& a) { AskPlateThickness(a, in, res); });
   EXPECT_TRUE(out.starts_with("Plate Thickness (Inches): 20\n"
                               "Plate Thickness (Inches): \n"
                               "Plate Thickness Used is 3 inches\n"
@@ -135,7 +135,7 @@ TEST_F(DialogTest, ObliquityOf80BecomesJustBelow) {
                {"80.5\n\n", 0, 0}};
   for (const auto& c : cases) {
     in.OB = 12;
-    Run(c.script, [&](AnswerSource& a) { AskObliquity(a, in, res); });
+    Run(c.script, [&](DialogAnswers& a) { AskObliquity(a, in, res); });
     EXPECT_EQ(in.OB, c.OB) << c.script;
     EXPECT_NEAR(res.OBRAD, c.OBRAD, 1e-7) << c.script;
   }
@@ -144,10 +144,10 @@ TEST_F(DialogTest, ObliquityOf80BecomesJustBelow) {
 }
 
 TEST_F(DialogTest, ElongationAndQualityNotes) {
-  const std::string q = Run("1.2\n", [&](AnswerSource& a) { AskQuality(a, in, res); });
+  const std::string q = Run("1.2\n", [&](DialogAnswers& a) { AskQuality(a, in, res); });
   EXPECT_EQ(in.QUAL, 1.2f);
   EXPECT_TRUE(q.starts_with("Plate Quality Factor (Dimensionless): 1.2\n\n")) << q;
-  const std::string pe = Run("30\n", [&](AnswerSource& a) { AskElongation(a, in, res); });
+  const std::string pe = Run("30\n", [&](DialogAnswers& a) { AskElongation(a, in, res); });
   EXPECT_EQ(pe,
             "Percent Elongation of Armor Metal Used (Range Allowed 15-25): 30\n"
             "Percent Elongation Used is 25 percent\n"
@@ -158,20 +158,20 @@ TEST_F(DialogTest, ElongationAndQualityNotes) {
 
 TEST_F(DialogTest, NoWindscreenSkipsTheMultiplier) {
   in.WSMULT = 0.5f;
-  const std::string out = Run("0\n", [&](AnswerSource& a) { AskWindscreen(a, in, res); });
+  const std::string out = Run("0\n", [&](DialogAnswers& a) { AskWindscreen(a, in, res); });
   EXPECT_EQ(out, "Percent Windscreen Weight (0-25): 0\nNo windscreen.\n");
   EXPECT_EQ(in.WSMULT, 1.0f);
 
   in.WSPCT = 5;
   in.WSMULT = 0.5f;
-  Run("0.0004\n", [&](AnswerSource& a) { AskWindscreen(a, in, res); });
+  Run("0.0004\n", [&](DialogAnswers& a) { AskWindscreen(a, in, res); });
   EXPECT_EQ(in.WSPCT, 0.0f);
   EXPECT_EQ(in.WSMULT, 1.0f);
 }
 
 TEST_F(DialogTest, WindscreenKeptOrEntered) {
   in.WSPCT = 5;
-  const std::string kept = Run("\n\n", [&](AnswerSource& a) { AskWindscreen(a, in, res); });
+  const std::string kept = Run("\n\n", [&](DialogAnswers& a) { AskWindscreen(a, in, res); });
   EXPECT_TRUE(kept.starts_with("Percent Windscreen Weight (0-25): \n"
                                "Windscreen Percent Used is 5 percent\n\n"))
       << kept;
@@ -179,7 +179,7 @@ TEST_F(DialogTest, WindscreenKeptOrEntered) {
                              "Windscreen Effects Multiplier Used is 1 \n"))
       << kept;
 
-  const std::string entered = Run("25.0004\n0.75\n", [&](AnswerSource& a) { AskWindscreen(a, in, res); });
+  const std::string entered = Run("25.0004\n0.75\n", [&](DialogAnswers& a) { AskWindscreen(a, in, res); });
   EXPECT_FALSE(Has(entered, "Used is"));
   EXPECT_EQ(in.WSPCT, 25.0f);
   EXPECT_EQ(in.WSMULT, 0.75f);
@@ -224,13 +224,13 @@ TEST_F(DialogTest, HoodInUseResetsTheCapEntries) {
   SetCapEntries(in, res);
   in.HOODPCT = 7;
   bool hood = false;
-  const std::string kept = Run("\n", [&](AnswerSource& a) { hood = AskHood(a, in, res); });
+  const std::string kept = Run("\n", [&](DialogAnswers& a) { hood = AskHood(a, in, res); });
   EXPECT_TRUE(hood);
   EXPECT_TRUE(kept.ends_with("Percent Hood Weight (0-50): \nHood Percent Used is 7 percent\n"));
   ExpectCapDefaults(in, res);
 
   SetCapEntries(in, res);
-  const std::string entered = Run("3\n", [&](AnswerSource& a) { hood = AskHood(a, in, res); });
+  const std::string entered = Run("3\n", [&](DialogAnswers& a) { hood = AskHood(a, in, res); });
   EXPECT_TRUE(hood);
   EXPECT_TRUE(entered.ends_with(
       "Hood replaces AP Cap, so AP Cap Weight zeroed & cap entries set to defaults.\n"));
@@ -243,7 +243,7 @@ TEST_F(DialogTest, NoHoodLeavesTheCapEntries) {
   // 0.0004 rounds to 0: no hood. 50.0004 is refused, then ENTER keeps 0.
   for (const char* script : {"0.0004\n", "50.0004\n\n"}) {
     in.HOODPCT = 7;
-    const std::string out = Run(script, [&](AnswerSource& a) { hood = AskHood(a, in, res); });
+    const std::string out = Run(script, [&](DialogAnswers& a) { hood = AskHood(a, in, res); });
     EXPECT_FALSE(hood) << script;
     EXPECT_EQ(in.HOODPCT, 0.0f);
     EXPECT_TRUE(out.ends_with("No Hood.\n\n")) << script;
@@ -256,7 +256,7 @@ TEST_F(DialogTest, CapWeightZeroResetsTheCapEntries) {
     SetCapEntries(in, res);
     in.CAPPCT = script[0] == '\n' ? 0.0f : 25.0f;
     bool cap = true;
-    const std::string out = Run(script, [&](AnswerSource& a) { cap = AskCapWeight(a, in, res); });
+    const std::string out = Run(script, [&](DialogAnswers& a) { cap = AskCapWeight(a, in, res); });
     EXPECT_FALSE(cap) << script;
     EXPECT_TRUE(out.ends_with("No AP Cap.\n")) << script;
     ExpectCapDefaults(in, res);
@@ -266,13 +266,13 @@ TEST_F(DialogTest, CapWeightZeroResetsTheCapEntries) {
 TEST_F(DialogTest, CapWeightAboveZero) {
   in.HOODPCT = 4;  // left over from an earlier run
   bool cap = false;
-  const std::string entered = Run("25\n", [&](AnswerSource& a) { cap = AskCapWeight(a, in, res); });
+  const std::string entered = Run("25\n", [&](DialogAnswers& a) { cap = AskCapWeight(a, in, res); });
   EXPECT_TRUE(cap);
   EXPECT_EQ(in.HOODPCT, 0.0f);
   EXPECT_EQ(entered,
             "Percent AP Cap Weight (0-50): 25\n"
             "An AP Cap replaces a Hood, so any prior Hood Weight zeroed.\n\n");
-  const std::string kept = Run("\n", [&](AnswerSource& a) { cap = AskCapWeight(a, in, res); });
+  const std::string kept = Run("\n", [&](DialogAnswers& a) { cap = AskCapWeight(a, in, res); });
   EXPECT_TRUE(cap);
   EXPECT_EQ(kept, "Percent AP Cap Weight (0-50): \nAP Cap Percent Used is 25 percent\n");
 }
@@ -286,7 +286,7 @@ class CapQuestionsTest : public DialogTest {
     res.TD = 0.5f;
   }
   std::string Ask(const std::string& script) {
-    return Run(script, [&](AnswerSource& a) { AskCapQuestions(a, in, res); });
+    return Run(script, [&](DialogAnswers& a) { AskCapQuestions(a, in, res); });
   }
 };
 
@@ -449,7 +449,7 @@ TEST_F(DialogTest, OutsideNbl) {
   };
   for (const auto& c : cases) {
     in.USERNBL = c.start;
-    const std::string out = Run(c.script, [&](AnswerSource& a) { AskOutsideNbl(a, in, res); });
+    const std::string out = Run(c.script, [&](DialogAnswers& a) { AskOutsideNbl(a, in, res); });
     EXPECT_EQ(in.USERNBL, c.USERNBL) << c.script;
     EXPECT_TRUE(out.starts_with("\n")) << c.script;
     EXPECT_TRUE(out.ends_with("\n\n" + c.tail)) << c.script << "\n" << out;
@@ -457,7 +457,7 @@ TEST_F(DialogTest, OutsideNbl) {
 }
 
 TEST_F(DialogTest, VelocityAfterAnEmptyLine) {
-  const std::string out = Run("1500.5\n3500\n", [&](AnswerSource& a) { AskVelocity(a, in, res); });
+  const std::string out = Run("1500.5\n3500\n", [&](DialogAnswers& a) { AskVelocity(a, in, res); });
   EXPECT_EQ(in.V, 3500.0f);
   EXPECT_EQ(out,
             "\nStriking Velocity (Ft/Sec) (3500 Maximum): 1500.5\n"
@@ -497,10 +497,10 @@ TEST_F(DialogTest, EnterEverywhereRepeatsTheRun) {
       "\nNY\n\n\n"
       "Y\nY\n\n"
       "\n\n";
-  Run(first, [&](AnswerSource& a) { AskRunEntries(a, in, res); });
+  Run(first, [&](DialogAnswers& a) { AskRunEntries(a, in, res); });
   const RunInputs in1 = in;
   const RunResults res1 = res;
-  const std::string out = Run(again, [&](AnswerSource& a) { AskRunEntries(a, in, res); });
+  const std::string out = Run(again, [&](DialogAnswers& a) { AskRunEntries(a, in, res); });
   for (auto field : kAllInputs) EXPECT_EQ(in.*field, in1.*field);
   for (auto field : kDialogResults) EXPECT_EQ(res.*field, res1.*field);
   EXPECT_EQ(in.OB, 60.0f);
