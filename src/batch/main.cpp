@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   options.countOnly = count;
   options.jobs = jobs;
   options.progress = isatty(STDERR_FILENO) != 0;
-  if (!columns.empty()) {
+  if (app.count("--columns") > 0) {
     options.columns = SplitList(columns);
     for (const std::string& name : options.columns) {
       if (name.empty()) return UsageError("--columns " + columns + ": an empty column name");

@@ -130,6 +130,10 @@ TEST(BatchProgram, MessagesNameTheProgramAndTheReason) {
       {"--bogus", "nbl-batch: "},
       {"--sweep OB=0:10", "nbl-batch: --sweep OB=0:10: expected NAME=FROM:TO:STEP"},
       {"/nonexistent/cases.csv", "nbl-batch: cannot read /nonexistent/cases.csv: No such file"},
+      {"--columns=", "nbl-batch: --columns: 1 required TEXT missing"},
+      {"--columns T,,OB", "nbl-batch: --columns T,,OB: an empty column name"},
+      {"--pivot T,OB", "nbl-batch: --pivot T,OB: expected ROW,COL,VALUE"},
+      {"-j 0", "nbl-batch: --jobs: Value 0 not in range"},
       {"-o /nonexistent/table.csv", "nbl-batch: cannot write /nonexistent/table.csv: No such file"},
   };
   for (const auto& c : cases) {
