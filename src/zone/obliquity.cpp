@@ -30,7 +30,7 @@ double DeckObliquity(double fall, double slope, double targetAngle) {
 }
 
 bool ModelTakesObliquity(double obliquity) {
-  return obliquity >= 0.0 && obliquity <= kMaxModelObliquity;
+  return obliquity >= kMinModelObliquity && obliquity <= kMaxModelObliquity;
 }
 
 }  // namespace nbl

@@ -7,11 +7,14 @@
 // beam (0: broadside, 90: bow-on).
 #pragma once
 
+#include "entry/prompts.h"
+
 namespace nbl {
 
-// The highest obliquity the model takes: a plate struck more obliquely is
-// not computed (and counts as not penetrated).
-inline constexpr double kMaxModelObliquity = 80.0;
+// The obliquities the model takes, those of the obliquity entry: a plate
+// struck more obliquely is not computed (and counts as not penetrated).
+inline constexpr double kMinModelObliquity = kObliquityPrompt.legal.low;
+inline constexpr double kMaxModelObliquity = kObliquityPrompt.legal.high;
 
 // The belt's obliquity: cos OB = cos(fall + inclination) x cos(target
 // angle). The inclination is from the vertical, positive when the top of

@@ -1,10 +1,13 @@
 #include "zone/plate_strike.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "batch/csv_input.h"
 #include "batch/input_columns.h"
 #include "batch/solve.h"
+#include "entry/prompts.h"
+#include "numeric/numeric.h"
 #include "zone/obliquity.h"
 
 namespace nbl {
@@ -25,7 +28,19 @@ std::optional<double> GetColumn(const TableCase& values, std::string_view name) 
   return values[Column(name)];
 }
 
-double WholeVelocity(double velocityFps) { return std::round(velocityFps); }
+bool ModelTakesVelocity(double velocityFps) {
+  return std::isfinite(velocityFps) &&
+         kVelocityPrompt.legal.Contains(whole(static_cast<ext>(velocityFps)));
+}
+
+std::string VelocityRangeText() {
+  const Bounds& legal = kVelocityPrompt.legal;
+  char text[96];
+  std::snprintf(text, sizeof text, "%s %g and at most the model's %g ft/s (%.10g m/s)",
+                legal.lowIncluded ? "from" : "above", legal.low, legal.high,
+                legal.high * MetricPerModel(Quantity::Velocity));
+  return text;
+}
 
 PlateStrike StrikePlate(const TableCase& shell, Units units, const Plate& plate, double obliquity,
                         double velocityFps) {
@@ -38,9 +53,9 @@ PlateStrike StrikePlate(const TableCase& shell, Units units, const Plate& plate,
   SetColumn(s.values, "OB", obliquity);
   // In metric tables the velocity is m/s; the table case takes it back to
   // the same whole ft/s.
-  const double whole = WholeVelocity(velocityFps);
-  SetColumn(s.values, "V", units == Units::Metric ? whole * MetricPerModel(Quantity::Velocity)
-                                                  : whole);
+  const double wholeFps = whole(static_cast<ext>(velocityFps));
+  SetColumn(s.values, "V", units == Units::Metric ? wholeFps * MetricPerModel(Quantity::Velocity)
+                                                  : wholeFps);
   s.computed = ModelTakesObliquity(obliquity);
   if (!s.computed) return s;
   RunTableCase(s.values, units, false, false, s.run);

@@ -29,9 +29,13 @@ struct PlateStrike {
   bool penetrated = false;  // computed, and completely penetrated (base or nose first)
 };
 
-// The striking velocity the model is given: the nearest whole ft/s, since
-// the velocity entry takes whole numbers only.
-double WholeVelocity(double velocityFps);
+// The striking velocity the model is given is the velocity's whole number
+// (nbl::whole, ft/s), since the velocity entry takes whole numbers only.
+// True when the velocity entry takes that whole number.
+bool ModelTakesVelocity(double velocityFps);
+
+// The velocity entry's range in words, in ft/s and m/s, for a refusal.
+std::string VelocityRangeText();
 
 // Runs the case of the plate at that obliquity and striking velocity (ft/s).
 // Beyond 80 degrees nothing is run. A refused entry leaves run.error set.

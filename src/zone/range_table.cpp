@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "batch/number_cell.h"
+#include "batch/units.h"
+#include "zone/plate_strike.h"
 
 namespace nbl {
 
 namespace {
-
-constexpr double kMetresPerSecondPerFootPerSecond = 0.3048;
-constexpr double kModelMaxVelocity = 3500.0;
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -102,17 +101,15 @@ std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& err
     if (!fall) return std::nullopt;
     RangeRow row;
     row.range = *range;
-    row.velocityFps =
-        table.metricVelocity ? *velocity / kMetresPerSecondPerFootPerSecond : *velocity;
+    row.velocityFps = ToModel(table.metricVelocity ? Units::Metric : Units::Imperial,
+                              Quantity::Velocity, *velocity);
     row.fall = *fall;
     if (row.range < 0 || (!table.rows.empty() && !(row.range > table.rows.back().range))) {
       error = LineText(lineNumber) + "the ranges must increase from 0 or more";
       return std::nullopt;
     }
-    if (!(std::round(row.velocityFps) >= 1.0) || std::round(row.velocityFps) > kModelMaxVelocity) {
-      error = LineText(lineNumber) +
-              "the striking velocity must be above 0 and at most the model's 3500 ft/s "
-              "(1066.8 m/s)";
+    if (!ModelTakesVelocity(row.velocityFps)) {
+      error = LineText(lineNumber) + "the striking velocity must be " + VelocityRangeText();
       return std::nullopt;
     }
     if (!(row.fall >= 0 && row.fall < 90)) {

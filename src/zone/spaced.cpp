@@ -53,12 +53,13 @@ std::optional<std::vector<SpacedLine>> RunSpacedPlates(const TableCase& shell, U
     return std::nullopt;
   }
   const double fps = ToModel(units, Quantity::Velocity, velocity);
-  if (!std::isfinite(fps) || WholeVelocity(fps) < 1 || WholeVelocity(fps) > 3500) {
-    error = "striking velocity: must be above 0 and at most the model's 3500 ft/s (1066.8 m/s)";
+  if (!ModelTakesVelocity(fps)) {
+    error = "striking velocity: must be " + VelocityRangeText();
     return std::nullopt;
   }
   if (!ModelTakesObliquity(obliquity)) {
-    error = "obliquity " + Degrees(obliquity) + " degrees: the model takes 0 to 80";
+    error = "obliquity " + Degrees(obliquity) + " degrees: the model takes " +
+            Degrees(kMinModelObliquity) + " to " + Degrees(kMaxModelObliquity);
     return std::nullopt;
   }
   for (const SpacedPlate& p : plates) {

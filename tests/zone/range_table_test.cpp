@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "zone/plate_strike.h"
 #include "zone/range_table.h"
 #include "zone/zone.h"
 
@@ -48,6 +49,23 @@ TEST(RangeTable, RefusesWhatCannotBeATable) {
     EXPECT_FALSE(ReadRangeTable(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
   }
+}
+
+// A velocity is judged by the whole number the model is given, INT(v + 0.5)
+// with v + 0.5 stored as a float: 3500.49999999 becomes 3501 (refused), the
+// nearest-integer rounding in double would have made it 3500.
+TEST(RangeTable, JudgesTheVelocityByTheModelsWholeNumber) {
+  std::string error;
+  EXPECT_FALSE(ReadRangeTable("range_yd,velocity_fps,fall_deg\n0,3500.49999999,0\n100,1900,1\n",
+                              error));
+  EXPECT_NE(error.find("line 2: the striking velocity must be above 0 and at most the model's "
+                       "3500 ft/s (1066.8 m/s)"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(ReadRangeTable("range_yd,velocity_fps,fall_deg\n0,3500.499,0\n100,1900,1\n", error))
+      << error;
+  const PlateStrike s = StrikePlate(TableCase{}, Units::Imperial, Plate{}, 0, 1999.49999999);
+  EXPECT_EQ(GetColumn(s.values, "V"), 2000.0);
 }
 
 TEST(RangeTable, InterpolatesLinearlyBetweenRows) {
