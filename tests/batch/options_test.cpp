@@ -301,7 +301,10 @@ TEST(Progress, DrawnAndErasedOnlyWhenAskedFor) {
   const BatchRun quiet = RunBatchOn("", options);
   EXPECT_EQ(quiet.err, "");
   options.progress = true;
-  EXPECT_EQ(RunBatchOn("", options).err, "");  // far shorter than two seconds
+  // Asked for, but the run is expected to end before the threshold: a
+  // threshold no machine reaches keeps this independent of its speed.
+  options.progressAfter = 1e9;
+  EXPECT_EQ(RunBatchOn("", options).err, "");
   options.progressAfter = 0;
   const BatchRun shown = RunBatchOn("", options);
   EXPECT_EQ(shown.out, quiet.out);

@@ -11,17 +11,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "common/deadline.h"
+
 namespace nbl::test {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int MsLeft(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
 
 void CloseFd(int& fd) {
   if (fd >= 0) close(fd);

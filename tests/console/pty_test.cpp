@@ -27,7 +27,7 @@ namespace {
 
 using namespace nbl::test;
 
-constexpr int kTimeoutMs = 5000;  // for the runs on pipes
+constexpr int kTimeoutMs = kScreenTimeoutMs;  // for the runs on pipes too
 
 // The program's environment: the terminal type and, when asked, NO_COLOR;
 // nothing else, so that the caller's environment cannot change the output.

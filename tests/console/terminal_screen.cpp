@@ -13,16 +13,6 @@
 
 namespace nbl::test {
 
-Clock::time_point Deadline(int timeoutMs) {
-  return Clock::now() + std::chrono::milliseconds(timeoutMs);
-}
-
-int MsLeft(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
 bool KeyMode(const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == 0; }
 bool LineMode(const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
 

@@ -13,10 +13,11 @@
 
 #include <termios.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "common/deadline.h"
 
 namespace nbl::test {
 
@@ -47,15 +48,6 @@ inline const std::string kClear = "\x1b[2J\x1b[H";
 inline const std::string kReset = "\x1b[0m";
 
 inline constexpr std::size_t npos = std::string::npos;
-
-// How long a wait may take: long enough for a loaded machine; a passing test
-// never waits for it.
-inline constexpr int kScreenTimeoutMs = 20000;
-
-using Clock = std::chrono::steady_clock;
-Clock::time_point Deadline(int timeoutMs = kScreenTimeoutMs);
-// Milliseconds from now to the deadline, at least 0.
-int MsLeft(Clock::time_point deadline);
 
 bool KeyMode(const termios& t);
 bool LineMode(const termios& t);

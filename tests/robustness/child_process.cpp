@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/deadline.h"
 #include "random_input.h"
 #include "session_harness.h"
 
@@ -18,13 +19,8 @@ namespace nbl::robust {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int MsLeft(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
+using test::Clock;
+using test::MsLeft;
 
 void WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;

@@ -26,11 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/deadline.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using nbl::test::Clock;
+using nbl::test::MsLeft;
 
-constexpr int kTimeoutMs = 5000;
+constexpr int kTimeoutMs = nbl::test::kScreenTimeoutMs;
 constexpr std::size_t npos = std::string::npos;
 
 const std::string kIntroQuestion =
@@ -40,12 +43,6 @@ const std::string kDiameterPrompt = "Projectile Diameter (Inches): ";
 // 'N' to the introduction, ENTER at every prompt of a run without
 // coverings, a key for the outputs.
 const std::string kKeptRun = std::string(11, '\n') + "k";
-
-int MsLeft(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
 
 bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 

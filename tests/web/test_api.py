@@ -137,7 +137,10 @@ def test_a_deeply_nested_body_is_refused_not_crashed(server):
 
 
 def test_slow_tables_and_slow_clients_are_cut_off():
-    s = WebServer("--time-limit", "1")
+    # The shortest limit the option takes: a table of 73,500 solved cases
+    # runs far longer than a millisecond on any machine, and a client is
+    # still given at least a second to send its request.
+    s = WebServer("--time-limit", "0.001")
     try:
         r = s.post("/api/table", {"solve": "T", "sweeps": ["V=1:3500:1", "OB=0:20:1"]})
         e = error_of(r, 503)
