@@ -93,8 +93,16 @@ class ImmuneZone:
     def __repr__(self):
         return f"<ImmuneZone {self.summary}>"
 
+    def over(self, range_table):
+        """The zone of the same shell and armour over another range table."""
+        a = self.arguments
+        return immune_zone(range_table, a["shell"], belt=a["belt"], deck=a["deck"],
+                           belt_inclination=a["belt_inclination"], deck_slope=a["deck_slope"],
+                           target_angle=a["target_angle"], units=a["units"])
+
     def plot(self, ax=None, **options):
         """The zone's picture (nbl.zone_plot.immune_zone_plot)."""
+        # Imported here: matplotlib is needed only for the picture.
         from .zone_plot import immune_zone_plot
 
         return immune_zone_plot(self, ax=ax, **options)

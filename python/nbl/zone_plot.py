@@ -15,7 +15,6 @@ import io
 import numpy as np
 import pandas as pd
 
-from . import zone as _zone
 from .plot import _axes, _unit, describe_shell
 
 BELT_COLOUR = "#4c72b0"
@@ -47,10 +46,7 @@ def immune_zone_plot(zone, *, points=81, ax=None):
     ax = _axes(ax)
     a = zone.arguments
     units = a["units"]
-    dense = _zone.immune_zone(_dense_table(a["range_table"], points), a["shell"], belt=a["belt"],
-                              deck=a["deck"], belt_inclination=a["belt_inclination"],
-                              deck_slope=a["deck_slope"], target_angle=a["target_angle"],
-                              units=units)
+    dense = zone.over(_dense_table(a["range_table"], points))
     rows = dense.rows
     ranges = _numbers(rows["RANGE"])
     length = _unit("T", units)
