@@ -109,22 +109,22 @@ def axes_of(axes):
     """The (column, sweep) pairs of sweep keywords: (FROM, TO, STEP) as the
     batch program's --sweep NAME=FROM:TO:STEP, or a list of values."""
     out = []
-    for name, spec in axes.items():
+    for name, axis in axes.items():
         own = _nbl.find_input_column(name)
         if own is None:
             raise ValueError(f"no input column named '{name}' to sweep")
-        if isinstance(spec, tuple) and len(spec) == 3:
-            out.append((own, ":".join(repr(float(v)) for v in spec)))
-        elif isinstance(spec, str):
-            out.append((own, spec))
+        if isinstance(axis, tuple) and len(axis) == 3:
+            out.append((own, ":".join(repr(float(v)) for v in axis)))
+        elif isinstance(axis, str):
+            out.append((own, axis))
         else:
-            out.append((own, [float(v) for v in np.asarray(spec, dtype=np.float64).reshape(-1)]))
+            out.append((own, [float(v) for v in np.asarray(axis, dtype=np.float64).reshape(-1)]))
     return out
 
 
-def axis_values(name, spec):
+def axis_values(name, axis):
     """The values of one sweep keyword, as a list."""
-    ((own, values),) = axes_of({name: spec})
+    ((own, values),) = axes_of({name: axis})
     return _nbl.sweep_values(own, values) if isinstance(values, str) else values
 
 

@@ -25,12 +25,12 @@ def grid(*, npartitions=None, **axes):
     list of values, or a single value. Without `npartitions`, a pandas
     DataFrame."""
     names, values = [], []
-    for name, spec in axes.items():
+    for name, axis in axes.items():
         names.append(name)
-        if np.ndim(spec) == 0 and not isinstance(spec, tuple):
-            values.append(np.array([spec], dtype=np.float64))
+        if np.ndim(axis) == 0 and not isinstance(axis, tuple):
+            values.append(np.array([axis], dtype=np.float64))
         else:
-            values.append(np.asarray(_table.axis_values(name, spec), dtype=np.float64))
+            values.append(np.asarray(_table.axis_values(name, axis), dtype=np.float64))
     mesh = np.meshgrid(*values, indexing="ij") if values else []
     frame = pd.DataFrame({n: m.reshape(-1) for n, m in zip(names, mesh)})
     if npartitions is None:

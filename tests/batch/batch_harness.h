@@ -18,7 +18,7 @@ struct BatchRun {
 
 BatchRun RunBatchOn(const std::string& input, const BatchOptions& options = {});
 
-// The options of these sweep specifications (each must parse).
+// The options of these sweep definitions (each must parse).
 BatchOptions WithSweeps(const std::vector<std::string>& definitions);
 
 // A CSV output table: the header's names and each row's cells.

@@ -270,7 +270,7 @@ TEST(Sweeps, ValuesTheDialogRefusesFailTheirCasesOnly) {
       << run.err;
 }
 
-TEST(Sweeps, BadSpecificationsAreRefused) {
+TEST(Sweeps, BadDefinitionsAreRefused) {
   for (const char* definition : {"OB=0:10", "OB:0:10:1", "OBL=0:10:1", "OB=0:10:0", "OB=0:10:-1",
                            "OB=a:10:1", "SOFTCAP=0:1:0.5", "OB=0:1e12:1e-3"}) {
     std::string error;
