@@ -46,6 +46,22 @@ def _unit(name, units):
     return ""
 
 
+def _highest(name, units):
+    """The upper end of the column's legal range, in the table's units."""
+    for c in nbl.INPUT_COLUMNS:
+        if c["name"] == name:
+            return c["metric_high"] if units == "metric" else c["high"]
+    raise KeyError(name)
+
+
+# The default velocities: from 1000 ft/s (300 m/s) to the velocity entry's
+# maximum, in steps of `step` ft/s or `metric_step` m/s.
+def _velocities(units, step, metric_step):
+    if units == "metric":
+        return (300, _highest("V", units), metric_step)
+    return (1000, _highest("V", units), step)
+
+
 def _diameter(shell, units):
     if "D" in shell and shell["D"] is not None:
         return float(shell["D"])
@@ -119,11 +135,13 @@ def nbl_curves(shell, *, thickness=None, obliquities=DEFAULT_OBLIQUITIES, units=
     return ax
 
 
-def zone_map(shell, *, y="OB", thickness=None, obliquity=(0, 80, 1), velocity=None,
+def zone_map(shell, *, y="OB", thickness=None, obliquity=None, velocity=None,
              units="imperial", ax=None):
     """The verdict of each plate thickness (x) and obliquity (y="OB") or
     striking velocity (y="V"): no penetration, base-first, nose-first, above
-    the maximum velocity. Refused entries are left blank."""
+    the maximum velocity. Refused entries are left blank. By default the
+    obliquity runs from 0 to the model's 80 degrees by 1, the velocity from
+    1000 ft/s (300 m/s) to the model's maximum by 25 ft/s (10 m/s)."""
     from matplotlib.colors import ListedColormap
     from matplotlib.patches import Patch
 
@@ -131,8 +149,10 @@ def zone_map(shell, *, y="OB", thickness=None, obliquity=(0, 80, 1), velocity=No
     y = y.upper()
     if y not in ("OB", "V"):
         raise ValueError("y must be 'OB' or 'V'")
-    ys = obliquity if y == "OB" else (velocity if velocity is not None else
-                                      ((300, 1000, 10) if units == "metric" else (1000, 3500, 25)))
+    if y == "OB":
+        ys = obliquity if obliquity is not None else (0, _highest("OB", units), 1)
+    else:
+        ys = velocity if velocity is not None else _velocities(units, 25, 10)
     xs = _thicknesses(shell, thickness, units)
     ys = _table.axis_values(y, ys)
     base = {k: v for k, v in shell.items() if k.upper() not in ("T", y)}
@@ -158,10 +178,11 @@ def thickest_defeated(shell, *, velocity=None, obliquities=DEFAULT_OBLIQUITIES, 
                       ax=None):
     """The thickest plate the shell completely penetrates (nbl.solve_thickness)
     against striking velocity, one curve per obliquity. `velocity`: (FROM,
-    TO, STEP) or a list; by default 1000 to 3500 ft/s (300 to 1050 m/s)."""
+    TO, STEP) or a list; by default from 1000 ft/s (300 m/s) to the model's
+    maximum by 50 ft/s (15 m/s)."""
     ax = _axes(ax)
     if velocity is None:
-        velocity = (300, 1050, 15) if units == "metric" else (1000, 3500, 50)
+        velocity = _velocities(units, 50, 15)
     base = {k: v for k, v in shell.items() if k.upper() not in ("T", "OB", "V")}
     table = nbl.solve_thickness(base, units=units, OB=list(obliquities), V=velocity)
     ok = table[(table["STATUS"] == "ok") & (table["SOLVE"] != "none")]

@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ py::list InputColumns() {
     d["metric_unit"] = std::string(nbl::UnitName(nbl::Units::Metric, c.quantity));
     d["start_up"] = nbl::StartUpValue(c);
     d["legal"] = c.prompt != nullptr ? nbl::DescribeLegalEntries(*c.prompt) : std::string();
+    // The legal range's upper end in both systems; None without one.
+    py::object high = py::none(), metricHigh = py::none();
+    if (c.prompt != nullptr && std::isfinite(c.prompt->legal.high)) {
+      high = py::float_(c.prompt->legal.high);
+      metricHigh = py::float_(c.prompt->legal.high * nbl::MetricPerModel(c.quantity));
+    }
+    d["high"] = high;
+    d["metric_high"] = metricHigh;
     columns.append(d);
   }
   return columns;
@@ -236,14 +245,14 @@ PYBIND11_MODULE(_nbl, m) {
     char text[32];
     return std::string(text, nbl::ShortestFloatText(v, text));
   }, py::arg("value"), "The batch table's text of a float: the shortest that reads back the same.");
-  m.def("sweep_values", [](const std::string& name, const std::string& spec) {
+  m.def("sweep_values", [](const std::string& name, const std::string& definition) {
     std::string error;
-    const std::optional<nbl::Sweep> sweep = nbl::ParseSweep(name + "=" + spec, error);
+    const std::optional<nbl::Sweep> sweep = nbl::ParseSweep(name + "=" + definition, error);
     if (!sweep) throw py::value_error(error);
     std::vector<double> values;
     for (long long k = 0; k < sweep->count; ++k) values.push_back(sweep->Value(k));
     return values;
-  }, py::arg("name"), py::arg("spec"), "The values of the sweep NAME=FROM:TO:STEP, as nbl-batch gives them.");
+  }, py::arg("name"), py::arg("definition"), "The values of the sweep NAME=FROM:TO:STEP, as nbl-batch gives them.");
   m.def("run_block", &RunBlock, py::arg("rows"), py::arg("inputs"), py::arg("axes"),
         py::arg("units") = "imperial", py::arg("solve") = false,
         py::arg("thickest") = false, py::arg("row_numbers") = py::none(),

@@ -51,6 +51,14 @@ def test_zone_map_colours_each_verdict():
     assert ax.get_ylabel() == "striking velocity (ft/s)"
 
 
+def test_the_default_ranges_end_at_the_legal_ranges_ends():
+    high = {c["name"]: (c["high"], c["metric_high"]) for c in nbl.INPUT_COLUMNS}
+    assert high["V"] == (3500, 1066.8) and high["OB"] == (80, 80) and high["EDGEON"] == (None, None)
+    # 300 to 1060 m/s by 10, the last step short of 1066.8 m/s (3500 ft/s).
+    ax = plot.zone_map({"D": 152.4, "WT": 47.6}, y="V", thickness=[50, 100], units="metric")
+    assert ax.collections[0].get_array().size == 77 * 2
+
+
 def test_thickest_defeated_and_two_shells_side_by_side():
     ax = plot.thickest_defeated(SHELL, velocity=(1000, 3000, 500), obliquities=(0, 45))
     assert len(ax.lines) == 2 and ax.get_xlabel() == "striking velocity (ft/s)"
