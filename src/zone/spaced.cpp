@@ -85,7 +85,8 @@ std::optional<std::vector<SpacedLine>> RunSpacedPlates(const TableCase& shell, U
     const bool last = i + 1 == plates.size();
     if (!s.computed) {
       line.stop = "obliquity " + Degrees(ob) +
-                  " degrees is beyond the model's 80: not computed, counted as not penetrated";
+                  " degrees is beyond the model's " + Degrees(kMaxModelObliquity) +
+                  ": not computed, counted as not penetrated";
     } else if (!s.run.error.empty()) {
       line.stop = "refused: " + s.run.error;
     } else if (!s.penetrated) {

@@ -27,8 +27,9 @@ void NoteNotComputed(const Zone& zone, RangeUnit unit, bool belt, std::vector<st
     last = row.at.range;
   }
   if (count == 0) return;
-  std::string text = std::string(belt ? "belt" : "deck") + ": obliquity above 80 degrees at " +
-                     std::to_string(count) + (count == 1 ? " row" : " rows") + " of the table (";
+  char above[64];
+  std::snprintf(above, sizeof above, ": obliquity above %g degrees at ", kMaxModelObliquity);
+  std::string text = std::string(belt ? "belt" : "deck") + above + std::to_string(count) + (count == 1 ? " row" : " rows") + " of the table (";
   text += count == 1 ? RangeText(first, unit) : RangeText(first, unit) + " to " + RangeText(last, unit);
   text += "); the model is not run there and the plate counts as not penetrated";
   notes.push_back(std::move(text));
