@@ -39,6 +39,40 @@ void Gaps(float f, double& below, double& above) {
   below = (bits & 0x7fffffu) == 0 ? above / 2 : above;
 }
 
+// The whole number nearest x (0 <= x < 2^52), ties to even: what
+// std::nearbyint gives in the default rounding mode, without the call. Past
+// 2^52 a double's gap is 1, so the sum is rounded to the whole number.
+double NearestWhole(double x) {
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  return (x + kTwoTo52) - kTwoTo52;
+}
+
+// The decimal digits of d (> 0), written to end just before `end`; returns
+// where they start.
+const char* WholeDigits(std::uint64_t d, char* end) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* p = end;
+  while (d >= 100) {
+    const auto pair = static_cast<std::size_t>(d % 100) * 2;
+    d /= 100;
+    p -= 2;
+    p[0] = kPairs[pair];
+    p[1] = kPairs[pair + 1];
+  }
+  if (d >= 10) {
+    const auto pair = static_cast<std::size_t>(d) * 2;
+    p -= 2;
+    p[0] = kPairs[pair];
+    p[1] = kPairs[pair + 1];
+  } else if (d > 0) {
+    *--p = static_cast<char>('0' + d);
+  }
+  return p;
+}
+
 }  // namespace
 
 char* ShortestFloatText(float v, char* out) {
@@ -53,20 +87,19 @@ char* ShortestFloatText(float v, char* out) {
   for (int k = 0; k <= kMaxDecimals; ++k) {
     const double scale = kPowersOfTen[k];
     const double scaled = a * scale;
-    const double m = std::nearbyint(scaled);
+    const double m = NearestWhole(scaled);
     const Fit fit = FitOf(m, scaled, belowGap, aboveGap, scale);
     if (fit == Fit::Outside) continue;
     if (fit == Fit::OnEnd) break;  // ties are the general conversion's to decide
 
     // m / 10^k is the shortest decimal (no fewer places read back) and the
-    // nearest of its length. Its digits, last first:
-    char reversed[24];
-    int n = 0;
-    for (auto d = static_cast<std::uint64_t>(m); d > 0; d /= 10) {
-      reversed[n++] = static_cast<char>('0' + d % 10);
-    }
+    // nearest of its length. Its n digits, two at a time, end at digits + 24:
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    const char* first = WholeDigits(static_cast<std::uint64_t>(m), end);
+    const int n = static_cast<int>(end - first);
     int trailingZeros = 0;
-    while (trailingZeros < n && reversed[trailingZeros] == '0') ++trailingZeros;
+    while (trailingZeros < n && end[-1 - trailingZeros] == '0') ++trailingZeros;
     // std::to_chars writes the exponent form when it is shorter than the
     // fixed one (its exponent has two digits here).
     const int significant = n - trailingZeros;
@@ -80,14 +113,16 @@ char* ShortestFloatText(float v, char* out) {
       *p++ = '0';
       *p++ = '.';
       for (int i = n; i < k; ++i) *p++ = '0';
-      for (int i = n - 1; i >= 0; --i) *p++ = reversed[i];
-      return p;
+      std::memcpy(p, first, static_cast<std::size_t>(n));
+      return p + n;
     }
-    for (int i = n - 1; i >= 0; --i) {
-      *p++ = reversed[i];
-      if (i == k && k > 0) *p++ = '.';
-    }
-    return p;
+    const int whole = n - k;
+    std::memcpy(p, first, static_cast<std::size_t>(whole));
+    p += whole;
+    if (k == 0) return p;
+    *p++ = '.';
+    std::memcpy(p, first + whole, static_cast<std::size_t>(k));
+    return p + k;
   }
   return std::to_chars(out, out + 24, v).ptr;
 }
