@@ -93,9 +93,11 @@ char* ShortestFloatText(float v, char* out) {
     if (fit == Fit::OnEnd) break;  // ties are the general conversion's to decide
 
     // m / 10^k is the shortest decimal (no fewer places read back) and the
-    // nearest of its length. Its n digits, two at a time, end at digits + 24:
-    char digits[24];
-    char* const end = digits + sizeof digits;
+    // nearest of its length. Its n digits (at most 15), two at a time, end
+    // at digits + 24; the text is put together in `text` with moves of a
+    // fixed 16 bytes, then moved to `out` whole (24 bytes).
+    char digits[40] = {};
+    char* const end = digits + 24;
     const char* first = WholeDigits(static_cast<std::uint64_t>(m), end);
     const int n = static_cast<int>(end - first);
     int trailingZeros = 0;
@@ -107,22 +109,27 @@ char* ShortestFloatText(float v, char* out) {
     const int scientificLength = significant + (significant > 1 ? 1 : 0) + 4;
     if (scientificLength < fixedLength) break;
 
-    char* p = out;
+    char text[48] = {};
+    char* p = text;
     if (v < 0) *p++ = '-';
     if (n <= k) {
-      *p++ = '0';
-      *p++ = '.';
-      for (int i = n; i < k; ++i) *p++ = '0';
-      std::memcpy(p, first, static_cast<std::size_t>(n));
-      return p + n;
+      // 0.000ddd: k - n (at most 8) zeros after the point.
+      std::memcpy(p, "0.00000000", 10);
+      p += 2 + (k - n);
+      std::memcpy(p, first, 16);
+      p += n;
+    } else {
+      const int whole = n - k;
+      std::memcpy(p, first, 16);
+      p += whole;
+      if (k > 0) {
+        *p++ = '.';
+        std::memcpy(p, first + whole, 16);
+        p += k;
+      }
     }
-    const int whole = n - k;
-    std::memcpy(p, first, static_cast<std::size_t>(whole));
-    p += whole;
-    if (k == 0) return p;
-    *p++ = '.';
-    std::memcpy(p, first + whole, static_cast<std::size_t>(k));
-    return p + k;
+    std::memcpy(out, text, 24);
+    return out + (p - text);
   }
   return std::to_chars(out, out + 24, v).ptr;
 }

@@ -73,10 +73,9 @@ class NumberTexts {
     Last& last = last_[column];
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    if (!last.valid || last.bits != bits) {
+    if (last.bits != bits) {
       last.length = static_cast<std::uint8_t>(writer_(v, last.text) - last.text);
       last.bits = bits;
-      last.valid = true;
     }
     std::memcpy(p, last.text, kTextSize);  // whole, a fixed size: one move
     return p + last.length;
@@ -86,8 +85,9 @@ class NumberTexts {
   static constexpr std::size_t kTextSize = 32;
   struct Last {
     char text[kTextSize];
-    std::uint32_t bits = 0;
-    bool valid = false;
+    // A NaN's bits at first: a number cell is never a NaN, so the first
+    // value is always written.
+    std::uint32_t bits = 0x7fc00000u;
     std::uint8_t length = 0;
   };
   std::vector<Last> last_;
@@ -98,26 +98,24 @@ class NumberTexts {
 // (and room for NumberTexts::Put's whole copy).
 constexpr std::size_t kMaxNumberCell = 40;
 
-bool NeedsQuotes(std::string_view t) {
-  for (char c : t) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
-  }
-  return false;
-}
-
 // A CSV field at p: quoted when it holds a comma, a quote or a line end.
-// Returns the end.
+// Returns the end. (Copied as it is checked: most fields need no quotes.)
 char* PutCsvText(std::string_view t, char* p) {
-  if (!NeedsQuotes(t)) {
-    std::memcpy(p, t.data(), t.size());
-    return p + t.size();
-  }
-  *p++ = '"';
+  const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+  char* const start = p;
   for (char c : t) {
-    if (c == '"') *p++ = '"';
+    if (special(c)) {
+      p = start;
+      *p++ = '"';
+      for (char d : t) {
+        if (d == '"') *p++ = '"';
+        *p++ = d;
+      }
+      *p++ = '"';
+      return p;
+    }
     *p++ = c;
   }
-  *p++ = '"';
   return p;
 }
 
@@ -228,28 +226,24 @@ class CsvFormatter : public RowFormatter {
   void Row(const std::vector<Cell>& cells, RowText& out) override {
     // Room for every cell but a text (at most kMaxNumberCell bytes with its
     // comma); a text asks for its own (twice its length and its quotes).
+    // Each cell is followed by a comma, the last one's made the line end.
     const std::size_t n = columns_.size();
     char* p = out.Room(n * kMaxNumberCell + 2);
     for (std::size_t j = 0; j < n; ++j) {
       const Cell& c = cells[columns_[j]];
-      if (j > 0) *p++ = ',';
-      switch (c.kind) {
-        case Cell::Kind::Empty:
-          break;
-        case Cell::Kind::Number:
-          p = numbers_.Put(j, c.number, p);
-          break;
-        case Cell::Kind::Integer:
-          p = std::to_chars(p, p + kMaxNumberCell, c.integer).ptr;
-          break;
-        case Cell::Kind::Text:
-          out.Used(p);
-          p = out.Room(2 * c.text.size() + 2 + (n - j) * kMaxNumberCell + 2);
-          p = PutCsvText(c.text, p);
-          break;
+      if (c.kind == Cell::Kind::Number) {
+        p = numbers_.Put(j, c.number, p);
+      } else if (c.kind == Cell::Kind::Text) {
+        out.Used(p);
+        p = out.Room(2 * c.text.size() + 2 + (n - j) * kMaxNumberCell + 2);
+        p = PutCsvText(c.text, p);
+      } else if (c.kind == Cell::Kind::Integer) {
+        p = std::to_chars(p, p + kMaxNumberCell, c.integer).ptr;
       }
+      *p++ = ',';
     }
-    *p++ = '\n';
+    if (n == 0) ++p;
+    p[-1] = '\n';
     out.Used(p);
   }
 
