@@ -247,19 +247,16 @@ std::optional<BlockPlan> PlanBlock(const Block& block, long long limit, std::str
   }
 
   long long grid = 1;
-  std::array<bool, kInputColumnCount> swept{};
+  std::vector<std::size_t> swept;
   for (const BlockAxis& axis : block.axes) {
     const InputColumn& column = kInputColumns.at(axis.column);
     const std::string name(column.name);
-    if (swept[axis.column]) {
-      error = "sweep " + name + ": that column is swept twice";
+    error = SweptColumnError(swept, axis.column, block.solvingThickness);
+    if (!error.empty()) {
+      error = "sweep " + name + ": " + error;
       return std::nullopt;
     }
-    swept[axis.column] = true;
-    if (!ReadsColumn(column, block.solvingThickness)) {
-      error = "sweep " + name + ": the thickness is what solving finds";
-      return std::nullopt;
-    }
+    swept.push_back(axis.column);
     if (axis.Count() < 1) {
       error = "sweep " + name + ": no values";
       return std::nullopt;

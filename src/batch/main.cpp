@@ -128,19 +128,14 @@ int main(int argc, char** argv) {
   options.units = units == "metric" ? nbl::Units::Metric : nbl::Units::Imperial;
   options.solveThickness = solve == "T";
   options.scanThickness = thickest;
-  const std::size_t thickness = *nbl::FindInputColumn("T");
+  std::vector<std::size_t> swept;
   for (const std::string& definition : sweepDefinitions) {
     std::string error;
     const std::optional<nbl::Sweep> sweep = nbl::ParseSweep(definition, error);
     if (!sweep) return UsageError(error);
-    for (const nbl::Sweep& other : options.sweeps) {
-      if (other.column == sweep->column) {
-        return UsageError("--sweep " + definition + ": that column is swept twice");
-      }
-    }
-    if (options.solveThickness && sweep->column == thickness) {
-      return UsageError("--sweep " + definition + ": the thickness is what --solve T finds");
-    }
+    error = nbl::SweptColumnError(swept, sweep->column, options.solveThickness);
+    if (!error.empty()) return UsageError("--sweep " + definition + ": " + error);
+    swept.push_back(sweep->column);
     options.sweeps.push_back(*sweep);
   }
 

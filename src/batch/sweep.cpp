@@ -5,6 +5,7 @@
 
 #include "batch/input_columns.h"
 #include "batch/number_cell.h"
+#include "batch/table_case.h"
 
 namespace nbl {
 
@@ -69,6 +70,17 @@ std::optional<long long> GridSize(const std::vector<Sweep>& sweeps, long long li
     size *= s.count;
   }
   return size;
+}
+
+std::string SweptColumnError(const std::vector<std::size_t>& earlier, std::size_t column,
+                             bool solvingThickness) {
+  for (std::size_t other : earlier) {
+    if (other == column) return "that column is swept twice";
+  }
+  if (!ReadsColumn(kInputColumns.at(column), solvingThickness)) {
+    return "the thickness is what solving finds";
+  }
+  return {};
 }
 
 }  // namespace nbl

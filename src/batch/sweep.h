@@ -32,4 +32,11 @@ std::optional<Sweep> ParseSweep(std::string_view definition, std::string& error)
 // exceeds `limit`.
 std::optional<long long> GridSize(const std::vector<Sweep>& sweeps, long long limit);
 
+// The rules between the sweeps of one table: a column is swept once, and the
+// thickness is not swept while it is solved for. Empty when `column` may be
+// swept after the columns `earlier`; else why not, for the caller to put
+// after the sweep's own name.
+std::string SweptColumnError(const std::vector<std::size_t>& earlier, std::size_t column,
+                             bool solvingThickness);
+
 }  // namespace nbl

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "batch/case_run.h"
-#include "batch/float_text.h"
+#include "numeric/float_text.h"
 #include "batch/input_columns.h"
 #include "batch/output_row.h"
 #include "batch/sweep.h"
@@ -262,6 +262,7 @@ std::string SweepDefinition(const json& s) {
 
 std::vector<Sweep> ReadSweeps(const json& request, bool solving) {
   std::vector<Sweep> sweeps;
+  std::vector<std::size_t> swept;
   const auto it = request.find("sweeps");
   if (it == request.end() || it->is_null()) return sweeps;
   if (!it->is_array()) throw Refused{400, "\"sweeps\" must be an array"};
@@ -273,12 +274,9 @@ std::vector<Sweep> ReadSweeps(const json& request, bool solving) {
       if (error.rfind("--", 0) == 0) error.erase(0, 2);
       throw Refused{400, error};
     }
-    for (const Sweep& other : sweeps) {
-      if (other.column == sweep->column) throw Refused{400, "sweep " + definition + ": that column is swept twice"};
-    }
-    if (solving && kInputColumns[sweep->column].prompt == &kThicknessPrompt) {
-      throw Refused{400, "sweep " + definition + ": the thickness is what \"solve\" finds"};
-    }
+    error = SweptColumnError(swept, sweep->column, solving);
+    if (!error.empty()) throw Refused{400, "sweep " + definition + ": " + error};
+    swept.push_back(sweep->column);
     sweeps.push_back(*sweep);
   }
   return sweeps;
@@ -414,7 +412,9 @@ Reply Table(const json& request, std::chrono::steady_clock::time_point deadline)
   if (!count) {
     throw Refused{413, "more than " + std::to_string(kMaxTableCases) + " cases in one table"};
   }
-  if (solving) values[*FindInputColumn("T")] = std::nullopt;  // the thickness is not read
+  for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
+    if (!ReadsColumn(kInputColumns[i], solving)) values[i] = std::nullopt;
+  }
 
   ojson head = ojson::array();
   for (std::size_t i : chosen) head.push_back(std::string(names[i]));

@@ -200,7 +200,7 @@ TEST(Requests, MalformedOrWrongRequestsAreRefusedWithAReason) {
       {"/api/table", "{\"sweeps\":[\"T=1:2:-1\"]}", 400, "STEP must not be 0"},
       {"/api/table", "{\"sweeps\":[\"T=1:2:1\",\"t=1:3:1\"]}", 400, "swept twice"},
       {"/api/table", "{\"sweeps\":[{\"column\":\"T\",\"from\":1}]}", 400, "a sweep needs \"to\""},
-      {"/api/table", "{\"solve\":\"T\",\"sweeps\":[\"T=1:2:1\"]}", 400, "what \"solve\" finds"},
+      {"/api/table", "{\"solve\":\"T\",\"sweeps\":[\"T=1:2:1\"]}", 400, "what solving finds"},
       {"/api/table", "{\"solve\":\"V\"}", 400, "\"solve\" can only be \"T\""},
       {"/api/table", "{\"columns\":[\"TN\",\"NOPE\"]}", 400, "no output column \"NOPE\""},
       // 101 x 1000 cases: refused before any is computed.
