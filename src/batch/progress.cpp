@@ -12,6 +12,7 @@ constexpr double kRedrawSeconds = 0.2;
 constexpr double kFirstLookSeconds = 0.3;
 
 std::string Duration(double seconds) {
+  if (!(seconds < 1e12)) seconds = 1e12;  // never an infinite or NaN time to an integer
   const long long s = static_cast<long long>(seconds + 0.5);
   char text[32];
   if (s >= 3600) {

@@ -6,6 +6,7 @@
 #include "batch/number_cell.h"
 #include "batch/solve.h"
 #include "entry/plate_and_cap_values.h"
+#include "numeric/numeric.h"
 
 namespace nbl {
 
@@ -116,7 +117,7 @@ void SetCaseInput(CaseInputs& c, std::size_t i, const std::optional<double>& val
     return;
   }
   double model = ToModel(units, column.quantity, *value);
-  if (units == Units::Metric && column.quantity == Quantity::Velocity) model = std::round(model);
+  if (units == Units::Metric && column.quantity == Quantity::Velocity) model = RoundToWhole(model);
   c.*column.number = model;
 }
 
@@ -173,15 +174,8 @@ void RunModelCase(const CaseInputs& c, bool solvingThickness, bool scanThickness
 void RunTableCase(const TableCase& values, Units units, bool solvingThickness, bool scanThickness,
                   TableCaseRun& run) {
   const CaseInputs c = ToCaseInputs(values, units);
-  run.solve = SolveKind::NotSolved;
-  if (solvingThickness) {
-    SolvedCase solved = SolveThickness(c, scanThickness);
-    run.solve = solved.kind;
-    run.result = std::move(solved.result);
-  } else {
-    run.result = RunCase(c);
-  }
-  run.error.clear();
+  EntryMemo memo;
+  RunModelCase(c, solvingThickness, scanThickness, memo, run);
   if (run.result.error) run.error = RefusalText(*run.result.error, values, run.result, units);
 }
 

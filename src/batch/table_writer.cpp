@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "batch/float_text.h"
+#include "numeric/float_text.h"
 
 namespace nbl {
 

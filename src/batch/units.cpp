@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "numeric/numeric.h"
+
 namespace nbl {
 
 namespace {
@@ -75,48 +77,45 @@ float TableFigure(Units units, Quantity q, float value, int decimals) {
   if (units == Units::Imperial || q == Quantity::None) return value;
   const double converted = static_cast<double>(value) * MetricPerModel(q);
   const int places = std::max(0, decimals + MetricExtraDecimals(q));
-  // Past 15 places (or 2^53) a double keeps no more than the float anyway.
-  if (!std::isfinite(converted) || places > 15) {
-    return static_cast<float>(converted);
-  }
-  const double scale = std::pow(10.0, places);
-  const double scaled = converted * scale;
-  if (!(std::fabs(scaled) < 9.0e15)) return static_cast<float>(converted);
-  return static_cast<float>(std::nearbyint(scaled) / scale);
+  return static_cast<float>(RoundToPlaces(converted, places));
 }
 
-std::string_view UnitSymbol(Units units, Quantity q) {
-  const bool metric = units == Units::Metric;
-  switch (q) {
-    case Quantity::Length:
-      return metric ? "mm" : "in";
-    case Quantity::Weight:
-      return metric ? "kg" : "lb";
-    case Quantity::Velocity:
-      return metric ? "m/s" : "ft/s";
-    case Quantity::EnergyDensity:
-      return metric ? "J/cm^3" : "ft-lbs/in^3";
-    case Quantity::None:
-      break;
+namespace {
+
+// The units of each quantity: the model's (imperial) symbol and name, and the
+// metric symbol, which is also its name.
+struct UnitWords {
+  Quantity quantity;
+  std::string_view imperialSymbol;
+  std::string_view imperialName;
+  std::string_view metric;
+};
+constexpr UnitWords kUnitWords[] = {
+    {Quantity::Length, "in", "inches", "mm"},
+    {Quantity::Weight, "lb", "pounds", "kg"},
+    {Quantity::Velocity, "ft/s", "ft/s", "m/s"},
+    {Quantity::EnergyDensity, "ft-lbs/in^3", "ft-lbs/in^3", "J/cm^3"},
+};
+
+const UnitWords* FindUnitWords(Quantity q) {
+  for (const UnitWords& w : kUnitWords) {
+    if (w.quantity == q) return &w;
   }
-  return "";
+  return nullptr;  // Quantity::None: no unit
+}
+
+}  // namespace
+
+std::string_view UnitSymbol(Units units, Quantity q) {
+  const UnitWords* w = FindUnitWords(q);
+  if (w == nullptr) return "";
+  return units == Units::Metric ? w->metric : w->imperialSymbol;
 }
 
 std::string_view UnitName(Units units, Quantity q) {
-  const bool metric = units == Units::Metric;
-  switch (q) {
-    case Quantity::Length:
-      return metric ? "mm" : "inches";
-    case Quantity::Weight:
-      return metric ? "kg" : "pounds";
-    case Quantity::Velocity:
-      return metric ? "m/s" : "ft/s";
-    case Quantity::EnergyDensity:
-      return metric ? "J/cm^3" : "ft-lbs/in^3";
-    case Quantity::None:
-      break;
-  }
-  return "";
+  const UnitWords* w = FindUnitWords(q);
+  if (w == nullptr) return "";
+  return units == Units::Metric ? w->metric : w->imperialName;
 }
 
 }  // namespace nbl

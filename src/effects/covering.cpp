@@ -92,7 +92,7 @@ CoveringOutcome ComputeCoveringEffects(const RunInputs& in, const ModelTables& t
 
   // 5-degree obliquity column, shared with the shattered cap table. The
   // quotient OB / 5 is floored unstored.
-  res.OBSTEP = Store(std::floor(static_cast<ext>(in.OB) / 5.0f));
+  res.OBSTEP = StoreFloor(static_cast<ext>(in.OB) / 5.0f);
   res.OBFRAC = Store((in.OB - 5.0f * static_cast<ext>(res.OBSTEP)) / 5.0f);
 
   if (in.HOODPCT == 0 && in.WSPCT == 0) return CoveringOutcome::Ordinary;

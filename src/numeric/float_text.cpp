@@ -1,4 +1,4 @@
-#include "batch/float_text.h"
+#include "numeric/float_text.h"
 
 #include <charconv>
 #include <cmath>

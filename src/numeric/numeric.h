@@ -26,6 +26,11 @@ inline float INT(float x) {
   return t > x ? t - 1.0f : t;
 }
 
+// INT of an unstored extended result, then stored: floor(x) taken before the
+// store, so that a quotient just below a whole number (2.9999999...) is not
+// first rounded up to it by the store.
+inline float StoreFloor(ext x) { return Store(std::floor(x)); }
+
 // Rounding to n decimals: s = v x 10^n + 0.5 is stored as a float, then the
 // result floor(s) / 10^n is stored. round5 uses double-precision constants;
 // s is still stored as a float before the floor. A value so large that s
@@ -45,6 +50,22 @@ inline float round5(ext v) { return RoundScaled(v, 100000.0); }
 
 // Whole number of a velocity: INT(v + 0.5) with v + 0.5 stored first.
 inline float whole(ext v) { return INT(Store(v + 0.5L)); }
+
+// Roundings of a converted table figure, in double precision (a table's
+// metric units are not the model's; the model's own roundings are above).
+// RoundToPlaces: to `places` decimals, halves to even; a non-finite value,
+// more than 15 places or a value too large for them (a double keeps no more
+// than the float there anyway) is returned as it is.
+inline double RoundToPlaces(double v, int places) {
+  if (!std::isfinite(v) || places > 15) return v;
+  const double scale = std::pow(10.0, places);
+  const double scaled = v * scale;
+  if (!(std::fabs(scaled) < 9.0e15)) return v;
+  return std::nearbyint(scaled) / scale;
+}
+// RoundToWhole: the nearest whole number, halves away from zero (a metric
+// velocity taken to whole ft/s, as the velocity prompts take them).
+inline double RoundToWhole(double v) { return std::round(v); }
 
 // Turns a whole-valued, finite, non-negative real into a table subscript.
 // Only such values are passed; anything else is a programming error and

@@ -11,7 +11,7 @@
 
 #include "batch/block_run.h"
 #include "batch/csv_input.h"
-#include "batch/float_text.h"
+#include "numeric/float_text.h"
 #include "batch/input_columns.h"
 #include "batch/output_row.h"
 #include "batch/table_case.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "batch/float_text.h"
+#include "numeric/float_text.h"
 #include "batch/output_row.h"
 
 namespace nbl {

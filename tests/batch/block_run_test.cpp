@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/block_run.h"
-#include "batch/float_text.h"
+#include "numeric/float_text.h"
 #include "batch/input_columns.h"
 #include "batch_harness.h"
 

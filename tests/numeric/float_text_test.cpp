@@ -1,6 +1,6 @@
 // The fast shortest text of a float is exactly std::to_chars's, for the
 // values of a table and for floats of every size.
-#include "batch/float_text.h"
+#include "numeric/float_text.h"
 
 #include <gtest/gtest.h>
 
