@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "batch/case_run.h"
-#include "numeric/float_text.h"
 #include "batch/input_columns.h"
 #include "batch/output_row.h"
 #include "batch/sweep.h"
@@ -51,18 +50,13 @@ std::string ExactText(double v) {
   return text;
 }
 
-// A float cell or figure: whole values as integers, others as the double of
-// their shortest text, as the batch program's JSON writes them.
+// A float cell or figure as the batch program's JSON writes it (whole values
+// as integers, others by their shortest text), read back as a JSON number.
 ojson FloatJson(float v) {
   if (!std::isfinite(v)) return nullptr;
-  const bool negativeZero = v == 0.0f && std::signbit(v);
-  if (!negativeZero && std::fabs(v) < 9.0e15f && v == static_cast<float>(static_cast<long long>(v))) {
-    return static_cast<long long>(v);
-  }
-  char text[32];
-  char* end = ShortestFloatText(v, text);
-  *end = '\0';
-  return std::strtod(text, nullptr);
+  char text[40];
+  *JsonNumberText(v, text) = '\0';
+  return ojson::parse(text);
 }
 
 Units ReadUnits(const json& request) {
