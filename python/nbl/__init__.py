@@ -27,6 +27,8 @@ from .zone import immune_zone, spaced_plates
 __all__ = ["run", "run_table", "sweep", "solve_thickness", "Figure", "INPUT_COLUMNS",
            "OUTPUT_COLUMNS", "describe_inputs", "immune_zone", "spaced_plates"]
 
+__version__ = _nbl.version
+
 INPUT_COLUMNS = tuple(_nbl.input_columns())
 OUTPUT_COLUMNS = tuple(_table.OUTPUT_COLUMNS[True])
 

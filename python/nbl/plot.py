@@ -236,6 +236,7 @@ def main(argv=None):
                     "NAME=VALUE; the entries the picture varies are ignored.",
         epilog="Example: nbl-plot thickest D=6 WT=105 CAPPCT=20 CAPNUM=1 --vs CAPPCT=0 "
                "-o cap.png")
+    parser.add_argument("--version", action="version", version="nbl-plot " + nbl.__version__)
     parser.add_argument("kind", choices=sorted(PICTURES),
                         help="nbl: true NBL against thickness; zone: verdicts over thickness and "
                              "obliquity (or velocity, with --y V); thickest: the thickest plate "

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   app.add_flag("--header-units", headerUnits);
   app.add_option("-j,--jobs", jobs)->check(CLI::Range(1u, 4096u));
   app.add_flag("--count", count);
-  app.set_version_flag("--version", "nbl-batch 1.0");
+  app.set_version_flag("--version", "nbl-batch " NBL_VERSION);
 
   try {
     app.parse(argc, argv);

@@ -223,6 +223,7 @@ void BindZone(py::module_& m);  // zone_binding.cpp
 
 PYBIND11_MODULE(_nbl, m) {
   m.doc() = "The NBL model's batch tables as arrays (use the nbl package).";
+  m.attr("version") = NBL_VERSION;
   m.def("input_columns", &InputColumns, "The input columns in the order of asking.");
   m.def("output_columns", &OutputColumns, py::arg("solving") = false,
         "The output columns in order, with their types.");

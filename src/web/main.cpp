@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <thread>
 
+#include "batch/cli_help.h"
 #include "web/server.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
       "(GET /, GET /api/columns, POST /api/run, POST /api/table). Serves on the loopback "
       "address; reads and writes no files, keeps nothing between requests.",
       "nbl-web"};
+  app.formatter(std::make_shared<nbl::WrappingFormatter>());
   nbl::web::ServerOptions options;
   app.add_option("--host", options.host,
                  "address to listen on (default 127.0.0.1; any other address makes the "
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
   app.add_option("--time-limit", options.timeLimit,
                  "seconds after which a table is cut off and a slow client dropped (default 5)")
       ->check(CLI::Range(0.001, 3600.0));
-  app.set_version_flag("--version", "nbl-web 1.0");
+  app.set_version_flag("--version", "nbl-web " NBL_VERSION);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/cli_help.h"
 #include "batch/number_cell.h"
 #include "zone/spaced.h"
 #include "zone/zone.h"
@@ -59,39 +60,6 @@ bool ParsePlate(const std::string& text, nbl::SpacedPlate& plate, std::string& e
   return true;
 }
 
-// The text broken at blanks into lines of at most `width` characters.
-std::string Wrap(const std::string& text, std::size_t width) {
-  std::string out, line;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      out += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    start = end + 1;
-  }
-  return out + line;
-}
-
-// Help in 80 columns: the option descriptions wrapped beside their names
-// (CLI11 indents each line after a line end), the description wrapped whole.
-class WrappingFormatter : public CLI::Formatter {
- public:
-  static constexpr std::size_t kNames = 30;
-  WrappingFormatter() { column_width(kNames); }
-  std::string make_option_desc(const CLI::Option* opt) const override {
-    return Wrap(opt->get_description(), 79 - kNames);
-  }
-  std::string make_description(const CLI::App* app) const override {
-    const std::string d = app->get_description();
-    return d.empty() ? d : Wrap(d, 79) + "\n";
-  }
-};
-
 bool Write(const std::string& text, const std::string& path) {
   std::FILE* out = path.empty() ? stdout : std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;
@@ -107,9 +75,9 @@ int main(int argc, char** argv) {
       "range table, the ranges at which the shell gets through neither the belt nor the deck; "
       "'spaced' follows the shell through plates in sequence.",
       "nbl-zone"};
-  app.formatter(std::make_shared<WrappingFormatter>());
+  app.formatter(std::make_shared<nbl::WrappingFormatter>());
   app.require_subcommand(1);
-  app.set_version_flag("--version", "nbl-zone 1.0");
+  app.set_version_flag("--version", "nbl-zone " NBL_VERSION);
 
   std::string shellPath, outputPath, format = "text", units = "imperial";
   const auto common = [&](CLI::App* sub) {
