@@ -224,13 +224,24 @@ class CsvFormatter : public RowFormatter {
       : columns_(std::move(columns)), numbers_(columns_.size(), ShortestFloatText) {}
 
   void Row(const std::vector<Cell>& cells, RowText& out) override {
+    if (allColumns_) {
+      RowOf<true>(cells, out);
+    } else {
+      RowOf<false>(cells, out);
+    }
+  }
+
+ private:
+  // One row; kAll: every column in order (no lookup of the cell).
+  template <bool kAll>
+  void RowOf(const std::vector<Cell>& cells, RowText& out) {
     // Room for every cell but a text (at most kMaxNumberCell bytes with its
     // comma); a text asks for its own (twice its length and its quotes).
     // Each cell is followed by a comma, the last one's made the line end.
     const std::size_t n = columns_.size();
     char* p = out.Room(n * kMaxNumberCell + 2);
     for (std::size_t j = 0; j < n; ++j) {
-      const Cell& c = cells[columns_[j]];
+      const Cell& c = kAll ? cells[j] : cells[columns_[j]];
       if (c.kind == Cell::Kind::Number) {
         p = numbers_.Put(j, c.number, p);
       } else if (c.kind == Cell::Kind::Text) {
@@ -247,9 +258,16 @@ class CsvFormatter : public RowFormatter {
     out.Used(p);
   }
 
- private:
+  static bool InOrder(const std::vector<std::size_t>& columns) {
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      if (columns[j] != j) return false;
+    }
+    return true;
+  }
+
   std::vector<std::size_t> columns_;
   NumberTexts numbers_;
+  bool allColumns_ = InOrder(columns_);
 };
 
 // A JSON object a row, its keys prepared once: "{\"CASE\":", ",\"ROW\":"...

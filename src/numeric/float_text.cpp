@@ -55,20 +55,29 @@ const char* WholeDigits(std::uint64_t d, char* end) {
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   char* p = end;
-  while (d >= 100) {
+  while (d > 0xffffffffu) {
     const auto pair = static_cast<std::size_t>(d % 100) * 2;
     d /= 100;
     p -= 2;
     p[0] = kPairs[pair];
     p[1] = kPairs[pair + 1];
   }
-  if (d >= 10) {
-    const auto pair = static_cast<std::size_t>(d) * 2;
+  // The rest (most values' whole digits) in 32 bits, where dividing is cheaper.
+  auto e = static_cast<std::uint32_t>(d);
+  while (e >= 100) {
+    const auto pair = static_cast<std::size_t>(e % 100) * 2;
+    e /= 100;
     p -= 2;
     p[0] = kPairs[pair];
     p[1] = kPairs[pair + 1];
-  } else if (d > 0) {
-    *--p = static_cast<char>('0' + d);
+  }
+  if (e >= 10) {
+    const auto pair = static_cast<std::size_t>(e) * 2;
+    p -= 2;
+    p[0] = kPairs[pair];
+    p[1] = kPairs[pair + 1];
+  } else if (e > 0) {
+    *--p = static_cast<char>('0' + e);
   }
   return p;
 }
