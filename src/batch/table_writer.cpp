@@ -404,6 +404,13 @@ char* JsonNumberText(float v, char* out) {
   if (std::fabs(v) < 9.0e15f && v == static_cast<float>(static_cast<long long>(v))) {
     return std::to_chars(p, p + 32, static_cast<long long>(v)).ptr;
   }
+  // Between 10^-3 and 2^23 the shortest text in fixed decimals is the CSV's,
+  // which is quicker to make; where that one has an exponent, the general way.
+  const float a = std::fabs(v);
+  if (a >= 1.0e-3f && a < 8388608.0f) {
+    char* end = ShortestFloatText(v, p);
+    if (std::memchr(p, 'e', static_cast<std::size_t>(end - p)) == nullptr) return end;
+  }
   // The shortest digits and the exponent: d.ddde[+-]XX.
   char sci[32];
   const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
