@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "batch/input_columns.h"
 
@@ -49,10 +50,16 @@ int EntryDecimals(const InputColumn& column, float used) {
   return std::max(decimals, rounded);
 }
 
-// An input column's cell: the entry as used.
-Cell EntryNumber(const InputColumn& column, Units u, float used) {
-  if (u == Units::Imperial || column.quantity == Quantity::None) return Number(used);
+// An entry in metric units, to the decimals it keeps (out of line: the
+// imperial rows are the common ones).
+[[gnu::noinline]] Cell MetricEntryNumber(const InputColumn& column, Units u, float used) {
   return Number(TableFigure(u, column.quantity, used, EntryDecimals(column, used)));
+}
+
+// An input column's cell: the entry as used.
+inline Cell EntryNumber(const InputColumn& column, Units u, float used) {
+  if (u == Units::Imperial || column.quantity == Quantity::None) return Number(used);
+  return MetricEntryNumber(column, u, used);
 }
 
 Cell NumberIf(bool defined, Units u, Quantity q, float v) {
@@ -76,7 +83,7 @@ struct ResultColumn {
 constexpr Quantity kNone = Quantity::None;
 constexpr Quantity kVelocity = Quantity::Velocity;
 
-const std::array<ResultColumn, 25> kResultColumns = {{
+constexpr std::array<ResultColumn, 25> kResultColumns = {{
     {"TD", kNone, "plate thickness in calibers, T/D rounded to 3 decimals",
      [](const CaseResult& r, Units u, Cell& out) { out = Number(u, kNone, r.res.TD); }},
     {"CAPMULT", kNone,
@@ -154,6 +161,36 @@ const std::array<ResultColumn, 25> kResultColumns = {{
      [](const CaseResult&, Units, Cell& out) { out = Empty(); }},
 }};
 
+// The cells of the entries and of the results, each column's rule called
+// directly (the tables are constants), so that the whole row is filled in one
+// function without a call through a pointer per cell.
+template <std::size_t... I>
+void FillEntries(const RunInputs& in, bool notched, Units u, Cell* out,
+                 std::index_sequence<I...>) {
+  (
+      [&] {
+        constexpr const InputColumn& col = kInputColumns[I];
+        float used;
+        if constexpr (col.used != nullptr) {
+          used = in.*col.used;
+        } else {
+          used = notched ? 1.0f : 0.0f;
+        }
+        out[I] = EntryNumber(col, u, used);
+      }(),
+      ...);
+}
+
+template <std::size_t... I>
+void FillResults(const CaseResult& r, Units u, Cell* out, std::index_sequence<I...>) {
+  (
+      [&] {
+        constexpr auto fill = kResultColumns[I].fill;
+        fill(r, u, out[I]);
+      }(),
+      ...);
+}
+
 }  // namespace
 
 std::vector<OutputColumnHelp> OutputColumnsHelp(bool solving) {
@@ -195,11 +232,10 @@ void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& 
     return;
   }
   const CaseResult& r = *c.result;
-  for (const InputColumn& col : kInputColumns) {
-    const float used = col.used != nullptr ? r.in.*col.used : (r.NOTCHED ? 1.0f : 0.0f);
-    cells[i++] = EntryNumber(col, units, used);
-  }
-  for (const ResultColumn& col : kResultColumns) col.fill(r, units, cells[i++]);
+  Cell* out = cells.data() + i;
+  FillEntries(r.in, r.NOTCHED, units, out, std::make_index_sequence<kInputColumns.size()>());
+  FillResults(r, units, out + kInputColumns.size(),
+              std::make_index_sequence<kResultColumns.size()>());
 }
 
 std::string_view VerdictWord(PenetrationVerdict v) {
