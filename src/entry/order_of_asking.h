@@ -146,7 +146,7 @@ void AskOutsideNbl(S& source, RunInputs& in, RunResults& res);
 template <AnswerSource S>
 void AskVelocity(S& source, RunInputs& in, RunResults& res);
 
-// Parts of the cap questions.
+// The steps inside the cap questions.
 template <AnswerSource S>
 void AskCapHardness(S& source, RunInputs& in, RunResults& res);
 template <AnswerSource S>
