@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "batch/batch.h"
-#include "batch/sweep.h"
+#include "cases/sweep.h"
 
 namespace nbl {
 namespace {

@@ -1,6 +1,6 @@
 """Between tables (data frames, mappings of columns) and the arrays of _nbl.
 
-Nothing here judges a value: each column is handed to the batch library as
+Nothing here judges a value: each column is handed to the case library as
 numbers (NaN for an empty cell) or, for a column of texts, as the cells'
 texts, and the library reads them as the batch program reads a CSV cell.
 """
@@ -130,7 +130,7 @@ def axis_values(name, axis):
 
 def run_arrays(rows, pairs, axes, *, units, solve, row_numbers, first_case, jobs, thickest=False,
                read_back=None):
-    """The raw result of the batch library: output column name to arrays."""
+    """The raw result of the case library: output column name to arrays."""
     if jobs is None:
         jobs = default_jobs()
     if int(jobs) < 1:

@@ -9,13 +9,13 @@
 #include <string>
 #include <thread>
 
-#include "batch/csv_input.h"
-#include "batch/input_columns.h"
-#include "batch/number_cell.h"
-#include "batch/output_row.h"
+#include "cases/csv_input.h"
+#include "cases/input_columns.h"
+#include "cases/number_cell.h"
+#include "cases/output_row.h"
 #include "batch/pivot_table.h"
 #include "batch/progress.h"
-#include "batch/table_case.h"
+#include "cases/table_case.h"
 
 namespace nbl {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/sweep.h"
-#include "batch/table_writer.h"
-#include "batch/units.h"
+#include "cases/sweep.h"
+#include "cases/table_writer.h"
+#include "cases/units.h"
 
 namespace nbl {
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "batch/input_columns.h"
-#include "batch/output_row.h"
+#include "cases/input_columns.h"
+#include "cases/output_row.h"
 
 namespace nbl {
 

@@ -12,9 +12,9 @@
 
 #include "batch/batch.h"
 #include "batch/help_text.h"
-#include "batch/input_columns.h"
+#include "cases/input_columns.h"
 #include "batch/output_file.h"
-#include "batch/sweep.h"
+#include "cases/sweep.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "batch/table_writer.h"
+#include "cases/table_writer.h"
 
 namespace nbl {
 

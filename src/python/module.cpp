@@ -1,5 +1,5 @@
 // The extension module _nbl: the batch program's tables as arrays. This is
-// the one file that binds Python to the batch library; everything it
+// the one file that binds Python to the case library; everything it
 // answers (columns, judgements, messages, figures) comes from there.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "batch/block_run.h"
-#include "batch/csv_input.h"
+#include "cases/block_run.h"
+#include "cases/csv_input.h"
 #include "numeric/float_text.h"
-#include "batch/input_columns.h"
-#include "batch/output_row.h"
-#include "batch/table_case.h"
-#include "batch/units.h"
+#include "cases/input_columns.h"
+#include "cases/output_row.h"
+#include "cases/table_case.h"
+#include "cases/units.h"
 
 namespace py = pybind11;
 

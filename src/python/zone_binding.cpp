@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "batch/input_columns.h"
-#include "batch/table_case.h"
+#include "cases/input_columns.h"
+#include "cases/table_case.h"
 #include "zone/spaced.h"
 #include "zone/zone.h"
 #include "zone/zone_output.h"

@@ -7,7 +7,7 @@
 #include <pthread.h>
 #include <thread>
 
-#include "batch/cli_help.h"
+#include "cases/cli_help.h"
 #include "web/server.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-// The one file of the web server that knows the batch program's parts: its
+// The one file of the web server that knows the case library's parts: its
 // columns, units, sweeps, one call per case and its row of results.
 #include "web/model_calls.h"
 
@@ -11,13 +11,13 @@
 #include <optional>
 #include <vector>
 
-#include "batch/case_run.h"
-#include "batch/input_columns.h"
-#include "batch/output_row.h"
-#include "batch/sweep.h"
-#include "batch/table_writer.h"
-#include "batch/table_case.h"
-#include "batch/units.h"
+#include "cases/case_run.h"
+#include "cases/input_columns.h"
+#include "cases/output_row.h"
+#include "cases/sweep.h"
+#include "cases/table_writer.h"
+#include "cases/table_case.h"
+#include "cases/units.h"
 #include "entry/case_entries.h"
 #include "entry/plate_and_cap_values.h"
 #include "entry/number_prompt.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/cli_help.h"
-#include "batch/number_cell.h"
+#include "cases/cli_help.h"
+#include "cases/number_cell.h"
 #include "zone/spaced.h"
 #include "zone/zone.h"
 #include "zone/zone_output.h"

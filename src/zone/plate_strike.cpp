@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "batch/csv_input.h"
-#include "batch/input_columns.h"
-#include "batch/solve.h"
+#include "cases/csv_input.h"
+#include "cases/input_columns.h"
+#include "cases/solve.h"
 #include "entry/prompts.h"
 #include "numeric/numeric.h"
 #include "zone/obliquity.h"

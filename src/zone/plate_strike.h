@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "batch/output_row.h"
-#include "batch/table_case.h"
-#include "batch/units.h"
+#include "cases/output_row.h"
+#include "cases/table_case.h"
+#include "cases/units.h"
 
 namespace nbl {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "batch/number_cell.h"
-#include "batch/units.h"
+#include "cases/number_cell.h"
+#include "cases/units.h"
 #include "zone/plate_strike.h"
 
 namespace nbl {

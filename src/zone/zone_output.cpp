@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "numeric/float_text.h"
-#include "batch/output_row.h"
+#include "cases/output_row.h"
 
 namespace nbl {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/input_columns.h"
+#include "cases/input_columns.h"
 #include "batch_harness.h"
 #include "entry/case_entries.h"
 #include "entry/order_of_asking.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/table_writer.h"
+#include "cases/table_writer.h"
 #include "batch_harness.h"
 
 namespace nbl::test {

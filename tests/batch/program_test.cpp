@@ -15,9 +15,9 @@
 #include <sstream>
 #include <string>
 
-#include "batch/input_columns.h"
+#include "cases/input_columns.h"
 #include "common/program_run.h"
-#include "batch/output_row.h"
+#include "cases/output_row.h"
 
 namespace nbl::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/case_run.h"
-#include "batch/output_row.h"
+#include "cases/case_run.h"
+#include "cases/output_row.h"
 #include "batch_harness.h"
 
 namespace nbl::test {

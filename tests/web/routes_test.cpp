@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "batch/batch_harness.h"
-#include "batch/input_columns.h"
+#include "cases/input_columns.h"
 #include "web/routes.h"
 
 namespace nbl::test {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/case_run.h"
-#include "batch/units.h"
+#include "cases/case_run.h"
+#include "cases/units.h"
 
 namespace nbl {
 

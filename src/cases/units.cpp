@@ -1,4 +1,4 @@
-#include "batch/units.h"
+#include "cases/units.h"
 
 #include <algorithm>
 #include <charconv>

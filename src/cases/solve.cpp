@@ -1,4 +1,4 @@
-#include "batch/solve.h"
+#include "cases/solve.h"
 
 #include <cmath>
 

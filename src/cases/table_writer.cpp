@@ -1,4 +1,4 @@
-#include "batch/table_writer.h"
+#include "cases/table_writer.h"
 
 #include <charconv>
 #include <cmath>

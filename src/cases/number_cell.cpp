@@ -1,4 +1,4 @@
-#include "batch/number_cell.h"
+#include "cases/number_cell.h"
 
 #include <charconv>
 #include <cmath>

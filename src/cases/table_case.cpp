@@ -1,10 +1,10 @@
-#include "batch/table_case.h"
+#include "cases/table_case.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "batch/number_cell.h"
-#include "batch/solve.h"
+#include "cases/number_cell.h"
+#include "cases/solve.h"
 #include "entry/plate_and_cap_values.h"
 #include "numeric/numeric.h"
 

@@ -1,4 +1,4 @@
-#include "batch/block_run.h"
+#include "cases/block_run.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "batch/input_columns.h"
-#include "batch/table_case.h"
+#include "cases/input_columns.h"
+#include "cases/table_case.h"
 
 namespace nbl {
 

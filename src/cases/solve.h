@@ -21,8 +21,8 @@
 // down, and gives the thickest penetrated plate of the grid.
 #pragma once
 
-#include "batch/case_run.h"
-#include "batch/output_row.h"
+#include "cases/case_run.h"
+#include "cases/output_row.h"
 
 namespace nbl {
 

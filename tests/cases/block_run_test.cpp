@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/block_run.h"
+#include "cases/block_run.h"
 #include "numeric/float_text.h"
-#include "batch/input_columns.h"
-#include "batch_harness.h"
+#include "cases/input_columns.h"
+#include "batch/batch_harness.h"
 
 namespace nbl::test {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/output_row.h"
+#include "cases/output_row.h"
 
 namespace nbl {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "batch/case_run.h"
-#include "batch/units.h"
+#include "cases/case_run.h"
+#include "cases/units.h"
 #include "entry/number_prompt.h"
 #include "entry/prompts.h"
 #include "records/run_inputs.h"

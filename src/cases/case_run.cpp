@@ -1,4 +1,4 @@
-#include "batch/case_run.h"
+#include "cases/case_run.h"
 
 #include "model/model_tables.h"
 #include "outcome/exit_results.h"

@@ -1,6 +1,6 @@
 // Solving for the thickness: the plate found really is the boundary of
 // complete penetration on the 0.001-inch grid, or the end of the legal range.
-#include "batch/solve.h"
+#include "cases/solve.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/case_run.h"
-#include "batch_harness.h"
+#include "cases/case_run.h"
+#include "batch/batch_harness.h"
 
 namespace nbl::test {
 namespace {

@@ -1,8 +1,8 @@
-#include "batch/csv_input.h"
+#include "cases/csv_input.h"
 
-#include "batch/input_columns.h"
-#include "batch/number_cell.h"
-#include "batch/output_row.h"
+#include "cases/input_columns.h"
+#include "cases/number_cell.h"
+#include "cases/output_row.h"
 
 namespace nbl {
 

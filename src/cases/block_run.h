@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/output_row.h"
-#include "batch/sweep.h"
-#include "batch/units.h"
+#include "cases/output_row.h"
+#include "cases/sweep.h"
+#include "cases/units.h"
 
 namespace nbl {
 

@@ -1,11 +1,11 @@
-#include "batch/output_row.h"
+#include "cases/output_row.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 
-#include "batch/input_columns.h"
+#include "cases/input_columns.h"
 
 namespace nbl {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "batch/case_run.h"
-#include "batch/input_columns.h"
-#include "batch/output_row.h"
-#include "batch/units.h"
+#include "cases/case_run.h"
+#include "cases/input_columns.h"
+#include "cases/output_row.h"
+#include "cases/units.h"
 
 namespace nbl {
 

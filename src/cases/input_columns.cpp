@@ -1,4 +1,4 @@
-#include "batch/input_columns.h"
+#include "cases/input_columns.h"
 
 namespace nbl {
 

@@ -1,11 +1,11 @@
-#include "batch/sweep.h"
+#include "cases/sweep.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "batch/input_columns.h"
-#include "batch/number_cell.h"
-#include "batch/table_case.h"
+#include "cases/input_columns.h"
+#include "cases/number_cell.h"
+#include "cases/table_case.h"
 
 namespace nbl {
 
