@@ -11,9 +11,9 @@
 
 #include "cases/input_columns.h"
 #include "cases/table_case.h"
-#include "zone/spaced.h"
-#include "zone/zone.h"
-#include "zone/zone_output.h"
+#include "engagement/spaced.h"
+#include "engagement/zone.h"
+#include "engagement/zone_output.h"
 
 namespace py = pybind11;
 

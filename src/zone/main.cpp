@@ -7,9 +7,9 @@
 
 #include "cases/cli_help.h"
 #include "cases/number_cell.h"
-#include "zone/spaced.h"
-#include "zone/zone.h"
-#include "zone/zone_output.h"
+#include "engagement/spaced.h"
+#include "engagement/zone.h"
+#include "engagement/zone_output.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "zone/spaced.h"
+#include "engagement/spaced.h"
 
 namespace nbl {
 namespace {

@@ -1,4 +1,4 @@
-#include "zone/plate_strike.h"
+#include "engagement/plate_strike.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "cases/solve.h"
 #include "entry/prompts.h"
 #include "numeric/numeric.h"
-#include "zone/obliquity.h"
+#include "engagement/obliquity.h"
 
 namespace nbl {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "zone/plate_strike.h"
-#include "zone/range_table.h"
+#include "engagement/plate_strike.h"
+#include "engagement/range_table.h"
 
 namespace nbl {
 
@@ -74,4 +74,4 @@ double BisectEdge(double a, double b, Holds holds);
 
 }  // namespace nbl
 
-#include "zone/bisect_edge.h"
+#include "engagement/bisect_edge.h"

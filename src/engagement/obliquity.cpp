@@ -1,4 +1,4 @@
-#include "zone/obliquity.h"
+#include "engagement/obliquity.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "zone/zone.h"
+#include "engagement/zone.h"
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
-#include "zone/obliquity.h"
+#include "engagement/obliquity.h"
 
 namespace nbl {
 

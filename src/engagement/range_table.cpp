@@ -1,4 +1,4 @@
-#include "zone/range_table.h"
+#include "engagement/range_table.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "cases/number_cell.h"
 #include "cases/units.h"
-#include "zone/plate_strike.h"
+#include "engagement/plate_strike.h"
 
 namespace nbl {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "zone/spaced.h"
-#include "zone/zone.h"
+#include "engagement/spaced.h"
+#include "engagement/zone.h"
 
 namespace nbl {
 

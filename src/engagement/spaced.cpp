@@ -1,9 +1,9 @@
-#include "zone/spaced.h"
+#include "engagement/spaced.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "zone/obliquity.h"
+#include "engagement/obliquity.h"
 
 namespace nbl {
 

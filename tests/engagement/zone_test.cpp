@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "zone/zone.h"
+#include "engagement/zone.h"
 
 namespace nbl {
 namespace {

@@ -1,4 +1,4 @@
-#include "zone/zone_output.h"
+#include "engagement/zone_output.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // The obliquity at the belt and the deck, against values worked by hand.
 #include <gtest/gtest.h>
 
-#include "zone/obliquity.h"
+#include "engagement/obliquity.h"
 
 namespace nbl {
 namespace {

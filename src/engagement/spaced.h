@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "zone/plate_strike.h"
+#include "engagement/plate_strike.h"
 
 namespace nbl {
 

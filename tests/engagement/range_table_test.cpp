@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "zone/plate_strike.h"
-#include "zone/range_table.h"
-#include "zone/zone.h"
+#include "engagement/plate_strike.h"
+#include "engagement/range_table.h"
+#include "engagement/zone.h"
 
 namespace nbl {
 namespace {
