@@ -3,9 +3,9 @@
 # make bench  installs what the benchmarks need, builds and runs them
 # make web    installs what the web server needs, builds nbl-web and serves the page on
 #             http://127.0.0.1:8080/ (PORT=... for another port)
-# make install  builds and installs nbl, nbl-batch, nbl-zone, nbl-plot, their manual pages and the
-#               Python package nbl under PREFIX (default /usr/local), staged under DESTDIR
-#               when it is set
+# make install  builds and installs nbl, nbl-batch, nbl-zone, nbl-web, nbl-plot, their manual
+#               pages, the documents and examples (share/doc/nbl) and the Python package nbl
+#               under PREFIX (default /usr/local), staged under DESTDIR when it is set
 # Each installs only the Debian packages the machine lacks (scripts/install-deps,
 # lists in scripts/deps/); SKIP_DEPS=1 skips that, for libraries installed otherwise.
 BUILD ?= build
@@ -22,13 +22,13 @@ all: build
 # need not be installed; the tests' build files come back with the next `make test`.
 programs:
 	$(DEPS) run
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF -DNBL_PYTHON=AUTO >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF -DNBL_PYTHON=AUTO -DNBL_WEB=AUTO >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target programs
 
 # The Python package is required here and by install, not by run.
 build:
 	$(DEPS) run test python
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=ON -DNBL_PYTHON=ON >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=ON -DNBL_PYTHON=ON -DNBL_WEB=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: programs
@@ -37,7 +37,7 @@ run: programs
 PORT ?= 8080
 web:
 	$(DEPS) run web
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF -DNBL_PYTHON=AUTO >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF -DNBL_PYTHON=AUTO -DNBL_WEB=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target nbl-web
 	./$(BUILD)/nbl-web --port $(PORT)
 
@@ -55,10 +55,12 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	for b in $(BUILD)-bench/bench_*; do $$b; done
 
+# Everything the build makes without the tests is installed: every program,
+# the web server and the Python package required.
 install:
-	$(DEPS) run python
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF -DNBL_PYTHON=ON >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target programs nbl_python
+	$(DEPS) run web python
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNBL_TESTS=OFF -DNBL_PYTHON=ON -DNBL_WEB=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:

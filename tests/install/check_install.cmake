@@ -1,14 +1,17 @@
 # cmake -Dbuild=BUILDDIR -Dsource=SOURCEDIR -Dstage=DIR -Dsession=INPUT
-#       -Dbatch_input=CSV -Dpython=ON|OFF -Dweb=1|0 [-Dinterpreter=PYTHON]
-#       -P check_install.cmake
+#       -Dbatch_input=CSV -Dzone=NBL-ZONE -Dpython=ON|OFF -Dweb=1|0
+#       [-Dinterpreter=PYTHON] -P check_install.cmake
 # Installs BUILDDIR under DESTDIR=DIR with the prefix /usr/local and checks
 # the installed tree against the list below, both ways: every program,
-# manual page, document and Python module listed is there, and nothing is
-# installed that is not listed. Then runs the installed nbl on the scripted
-# session INPUT and the installed nbl-batch on CSV (both must end with
-# status 0). With the Python package, the installed package must compute
-# the README's case under INTERPRETER with only its dist-packages on the
-# path, and the installed nbl-plot must write a picture.
+# manual page, document, example and Python module listed is there, and
+# nothing is installed that is not listed. Then runs the installed nbl on
+# the scripted session INPUT and the installed nbl-batch on CSV (both must
+# end with status 0), and the zone's worked example (docs/zone.md) in the
+# installed share/doc/nbl, which must print what the build's NBL-ZONE prints
+# in the checkout. With the Python package, the package's folder must be
+# one that INTERPRETER searches once the tree is moved to /usr/local, the
+# installed package must compute the README's case with only that folder on
+# the path, and the installed nbl-plot must write a picture.
 file(REMOVE_RECURSE "${stage}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${stage}
@@ -27,9 +30,18 @@ set(expected
     bin/nbl-zone
     share/man/man1/nbl.1
     share/man/man1/nbl-batch.1
-    share/man/man1/nbl-zone.1
-    share/doc/nbl/model.md
-    share/doc/nbl/report.md)
+    share/man/man1/nbl-zone.1)
+# Every document with its pictures, and every example.
+foreach(folder docs examples)
+  file(GLOB_RECURSE files RELATIVE "${source}/${folder}" "${source}/${folder}/*")
+  foreach(file ${files})
+    if(folder STREQUAL "docs")
+      list(APPEND expected "share/doc/nbl/${file}")
+    else()
+      list(APPEND expected "share/doc/nbl/examples/${file}")
+    endif()
+  endforeach()
+endforeach()
 if(web)
   list(APPEND expected bin/nbl-web share/man/man1/nbl-web.1)
 endif()
@@ -37,10 +49,10 @@ if(python)
   # The package: every module of python/nbl in the source tree, and the
   # extension module.
   list(APPEND expected bin/nbl-plot share/man/man1/nbl-plot.1
-       "lib/python3*/dist-packages/nbl/_nbl*.so")
+       "lib/python3*/*-packages/nbl/_nbl*.so")
   file(GLOB modules RELATIVE "${source}/python/nbl" "${source}/python/nbl/*.py")
   foreach(module ${modules})
-    list(APPEND expected "lib/python3*/dist-packages/nbl/${module}")
+    list(APPEND expected "lib/python3*/*-packages/nbl/${module}")
   endforeach()
 endif()
 
@@ -70,8 +82,27 @@ execute_process(
 if(NOT rc EQUAL 0 OR NOT shown MATCHES "^CASE,")
   message(FATAL_ERROR "the installed nbl-batch ended with ${rc}:\n${shown}")
 endif()
+set(example examples/range-table-16in-illustrative.csv
+    --shell examples/shell-16in-illustrative.csv --belt 12.2 --belt-inclination 19 --deck 6)
+execute_process(COMMAND "${zone}" immune ${example} WORKING_DIRECTORY "${source}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE wanted ERROR_VARIABLE wanted)
+execute_process(COMMAND "${root}/bin/nbl-zone" immune ${example}
+                WORKING_DIRECTORY "${root}/share/doc/nbl"
+                RESULT_VARIABLE installed_rc OUTPUT_VARIABLE shown ERROR_VARIABLE shown)
+if(NOT rc EQUAL 0 OR NOT installed_rc EQUAL 0 OR NOT shown STREQUAL wanted)
+  message(FATAL_ERROR "the zone's worked example in the installed share/doc/nbl printed "
+                      "(${installed_rc}):\n${shown}\nwhere the checkout's printed (${rc}):\n${wanted}")
+endif()
 if(python)
-  file(GLOB packages "${root}/lib/python3*/dist-packages")
+  file(GLOB packages "${root}/lib/python3*/*-packages")
+  # Moved into place, the package's folder is on the interpreter's path.
+  string(REPLACE "${stage}" "" placed "${packages}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=PYTHONPATH
+                          ${interpreter} -c "import sys; print(sys.argv[1] in sys.path)" "${placed}"
+                  OUTPUT_VARIABLE on_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT on_path STREQUAL "True")
+    message(FATAL_ERROR "the package is installed in ${placed}, where ${interpreter} does not look")
+  endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${packages}
             ${interpreter} -c "import nbl; print(nbl.run(D=6, WT=105, T=5, OB=30, CAPPCT=20, CAPNUM=1, V=2000)['TN'])"
