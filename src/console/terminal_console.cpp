@@ -54,6 +54,23 @@ void RestoreTerminal(bool windowToo) {
   if (g_saved.haveModes) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved.modes);
 }
 
+// Every signal whose default action ends the process, less SIGPIPE (ignored,
+// see the constructor) and SIGKILL (which cannot be caught): the program's
+// end by any of them, a crash as much as a kill, hands the terminal back.
+// The real-time signals end it too and are caught from SIGRTMIN on.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,
+                                  SIGBUS,  SIGFPE,    SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM,
+                                  SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                  SIGPROF, SIGIO,     SIGPWR,  SIGSYS};
+
+// The stack the handlers run on, so that a crash from a stack overflow
+// still hands the terminal back.
+alignas(16) char g_handlerStack[65536];
+
+// The terminal put back, then the signal's own default action: the process
+// ends as it would have (a core dump for a crash), and its parent sees the
+// signal. A fault raised by an instruction is raised again by it once the
+// handler returns; the signal raised here is delivered then.
 extern "C" void OnTerminatingSignal(int sig) {
   RestoreTerminal(true);
   signal(sig, SIG_DFL);
@@ -100,13 +117,25 @@ bool EnvSet(const char* name) {
 
 // Installs the handler unless the signal was ignored at the start (nohup, a
 // background job): an ignored signal stays ignored.
-void Catch(int sig, void (*handler)(int)) {
+void Catch(int sig, void (*handler)(int), int flags = 0) {
   struct sigaction old {};
   if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
   struct sigaction sa {};
   sa.sa_handler = handler;
+  sa.sa_flags = flags;
   sigemptyset(&sa.sa_mask);
   sigaction(sig, &sa, nullptr);
+}
+
+// The alternate stack for the handlers, unless the thread has one already
+// (a sanitizer's).
+void UseHandlerStack() {
+  stack_t old {};
+  if (sigaltstack(nullptr, &old) != 0 || (old.ss_flags & SS_DISABLE) == 0) return;
+  stack_t stack {};
+  stack.ss_sp = g_handlerStack;
+  stack.ss_size = sizeof g_handlerStack;
+  sigaltstack(&stack, nullptr);
 }
 
 }  // namespace
@@ -191,7 +220,9 @@ TerminalConsole::TerminalConsole()
 
   if (inputIsTerminal_ && tcgetattr(STDIN_FILENO, &g_saved.modes) == 0) g_saved.haveModes = true;
   g_saved.resetAttributes = colour_;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Catch(sig, OnTerminatingSignal);
+  UseHandlerStack();
+  for (int sig : kEndingSignals) Catch(sig, OnTerminatingSignal, SA_ONSTACK);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, OnTerminatingSignal, SA_ONSTACK);
   // Suspending matters only where there is a terminal to hand back.
   if (inputIsTerminal_ || outputIsTerminal_) {
     Catch(SIGTSTP, OnSuspend);

@@ -10,9 +10,11 @@
 //    blocking; line reads in canonical mode with echo, so the terminal's own
 //    editing works; otherwise bytes are read as they come and a line read is
 //    echoed.
-// On every way out (destruction, SIGINT, SIGTERM, SIGHUP, SIGQUIT) the
-// attributes are reset (ESC[0m), the window's old size is requested back and
-// the terminal modes are restored. Suspended (SIGTSTP), the program hands the
+// On every way out (destruction, or any signal whose default action ends
+// the process: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, a crash's
+// SIGSEGV or SIGABRT...) the attributes are reset (ESC[0m), the window's old
+// size is requested back and the terminal modes are restored; a signal then
+// ends the process with its default action. Suspended (SIGTSTP), the program hands the
 // terminal back the same way, less the window size, and stops; continued
 // (SIGCONT), it sets its modes and colours again and shows the line being
 // answered (the question or the prompt) again on a fresh line.

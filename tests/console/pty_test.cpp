@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,7 +43,12 @@ std::vector<std::string> Environment(const char* term, bool noColour = false) {
 // signal mask (whatever the test process set), the given environment. Never
 // returns.
 [[noreturn]] void ExecProgram(const std::vector<char*>& envp) {
-  for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+  for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+    if (sig != SIGKILL && sig != SIGSTOP) signal(sig, SIG_DFL);
+  }
+  // The crashes the tests send leave no core file behind.
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -363,7 +369,20 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalModes,
                                          EndCase{"SighupAtKey", Way::Signal, Read::Key, SIGHUP},
                                          EndCase{"SigintAtLine", Way::Signal, Read::Line, SIGINT},
                                          EndCase{"SigtermAtLine", Way::Signal, Read::Line, SIGTERM},
-                                         EndCase{"SighupAtLine", Way::Signal, Read::Line, SIGHUP}),
+                                         EndCase{"SighupAtLine", Way::Signal, Read::Line, SIGHUP},
+                                         // Every other signal that ends the process by
+                                         // default, a crash's among them.
+                                         EndCase{"SigquitAtKey", Way::Signal, Read::Key, SIGQUIT},
+                                         EndCase{"Sigusr1AtKey", Way::Signal, Read::Key, SIGUSR1},
+                                         EndCase{"Sigusr2AtLine", Way::Signal, Read::Line, SIGUSR2},
+                                         EndCase{"SigalrmAtKey", Way::Signal, Read::Key, SIGALRM},
+                                         EndCase{"SigsegvAtKey", Way::Signal, Read::Key, SIGSEGV},
+                                         EndCase{"SigabrtAtKey", Way::Signal, Read::Key, SIGABRT},
+                                         EndCase{"SigbusAtLine", Way::Signal, Read::Line, SIGBUS},
+                                         EndCase{"SigxcpuAtKey", Way::Signal, Read::Key, SIGXCPU},
+                                         EndCase{"SigvtalrmAtLine", Way::Signal, Read::Line,
+                                                 SIGVTALRM},
+                                         EndCase{"SigrtmaxAtKey", Way::Signal, Read::Key, SIGRTMAX}),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
 // The program with its standard input and output on pipes. `input` is
