@@ -81,7 +81,8 @@ constexpr OptionHelp kOptions[] = {
     {"INPUT", "", "the CSV file of cases; - (the default) reads standard input"},
     {"-o, --output", "FILE",
      "write the table to FILE instead of standard output; FILE is replaced only when the table "
-     "is complete, and left as it was when the input is refused"},
+     "is complete, and left as it was when the input is refused or a signal ends the program; "
+     "a FILE the user may not write is refused"},
     {"-f, --format", "csv|json|jsonl|text",
      "the table as CSV (the default), as JSON (an array of one object per case), as JSON Lines "
      "(one object a line, for jq and streaming readers), or, with --pivot only, as plain text "

@@ -1,9 +1,8 @@
 // nbl-batch: the NBL model for tables of cases, from the command line.
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,27 +12,11 @@
 #include "batch/batch.h"
 #include "batch/help_text.h"
 #include "cases/input_columns.h"
+#include "cases/input_text.h"
 #include "batch/output_file.h"
 #include "cases/sweep.h"
 
 namespace {
-
-// The whole text of a file, or of standard input for "-"; false with
-// `error` set (the reason) when it cannot be read.
-bool ReadAll(const std::string& path, std::string& text, std::string& error) {
-  std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (in == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  char block[65536];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, n);
-  const bool ok = !std::ferror(in);
-  if (!ok) error = std::strerror(errno);
-  if (in != stdin) std::fclose(in);
-  return ok;
-}
 
 // The names of a comma-separated list, blanks around them dropped.
 std::vector<std::string> SplitList(const std::string& list) {
@@ -57,9 +40,13 @@ int UsageError(const std::string& message) {
   return nbl::kExitUsage;
 }
 
-}  // namespace
+// --help and --version end here: their text written whole, or an output
+// that cannot be written.
+int EndOfText() {
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? nbl::kExitOk : nbl::kExitUsage;
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{"", "nbl-batch"};
   app.set_help_flag();  // --help prints BatchHelpText, wrapped to 80 columns
 
@@ -95,12 +82,15 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     // --version ends here with status 0.
-    if (e.get_exit_code() == 0) return app.exit(e) == 0 ? nbl::kExitOk : nbl::kExitUsage;
+    if (e.get_exit_code() == 0) return app.exit(e) == 0 ? EndOfText() : nbl::kExitUsage;
     return UsageError(e.what());
   }
   if (help) {
     std::fputs(nbl::BatchHelpText().c_str(), stdout);
-    return std::fflush(stdout) == 0 ? nbl::kExitOk : nbl::kExitUsage;
+    return EndOfText();
+  }
+  if (app.count("--output") > 0 && outputPath.empty()) {
+    return UsageError("--output: an empty file name (leave the option out for standard output)");
   }
 
   nbl::BatchOptions options;
@@ -118,7 +108,7 @@ int main(int argc, char** argv) {
       if (name.empty()) return UsageError("--columns " + columns + ": an empty column name");
     }
   }
-  if (!pivot.empty()) {
+  if (app.count("--pivot") > 0) {
     const std::vector<std::string> names = SplitList(pivot);
     if (names.size() != 3 || names[0].empty() || names[1].empty() || names[2].empty()) {
       return UsageError("--pivot " + pivot + ": expected ROW,COL,VALUE (three column names)");
@@ -141,7 +131,7 @@ int main(int argc, char** argv) {
 
   std::string input;
   std::string error;
-  if (!ReadAll(inputPath, input, error)) {
+  if (!nbl::ReadInputText(inputPath, input, error)) {
     std::fprintf(stderr, "nbl-batch: cannot read %s: %s\n", inputPath.c_str(), error.c_str());
     return nbl::kExitUsage;
   }
@@ -167,4 +157,17 @@ int main(int argc, char** argv) {
     return nbl::kExitUsage;
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // An input or a table larger than the memory: a reason, not a crash. The
+  // user's file is left as it was (the new file beside it is removed).
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("nbl-batch: out of memory\n", stderr);
+    return nbl::kExitUsage;
+  }
 }

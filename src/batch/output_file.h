@@ -1,7 +1,10 @@
 // The file named by --output, written so that the user's file is never
 // lost: the table goes to a new file beside it, which replaces it only once
 // the table is complete. A path that is not a regular file (a terminal,
-// /dev/null, a pipe) is written directly.
+// /dev/null, a pipe) is written directly. A signal that ends the program
+// while the new file exists (SIGINT, SIGTERM, SIGHUP...) removes it first;
+// an existing file the user may not write is refused.
+// One object at a time per process: the signals' handlers know one new file.
 #pragma once
 
 #include <cstdio>
@@ -28,6 +31,8 @@ class OutputFile {
   void Discard();
 
  private:
+  void RemoveTemporary();
+
   std::FILE* stream_ = nullptr;
   std::string target_;     // the file the table replaces
   std::string temporary_;  // the new file beside it; empty when written directly

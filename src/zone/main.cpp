@@ -2,10 +2,12 @@
 // table, and a shell through plates in sequence, with the NBL model of nbl.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cases/cli_help.h"
+#include "cases/input_text.h"
 #include "cases/number_cell.h"
 #include "engagement/spaced.h"
 #include "engagement/zone.h"
@@ -16,17 +18,6 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
-
-bool ReadAll(const std::string& path, std::string& text) {
-  std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return false;
-  char block[65536];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, n);
-  const bool ok = !std::ferror(in);
-  if (in != stdin) std::fclose(in);
-  return ok;
-}
 
 int Fail(const std::string& message, int status = kExitUsage) {
   std::fprintf(stderr, "nbl-zone: %s\n", message.c_str());
@@ -67,9 +58,7 @@ bool Write(const std::string& text, const std::string& path) {
   return (out == stdout ? std::fflush(out) == 0 : std::fclose(out) == 0) && ok;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{
       "nbl-zone: the NBL model of nbl applied to a ship's armour. 'immune' finds, from a gun's "
       "range table, the ranges at which the shell gets through neither the belt nor the deck; "
@@ -141,7 +130,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? kExitOk : kExitUsage;
+    if (app.exit(e) != 0) return kExitUsage;
+    // --help and --version: their text written whole, or an output that
+    // cannot be written.
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : kExitFailed;
   }
 
   const nbl::Units u = units == "metric" ? nbl::Units::Metric : nbl::Units::Imperial;
@@ -149,14 +141,18 @@ int main(int argc, char** argv) {
                             : format == "csv" ? nbl::ZoneFormat::Csv
                                               : nbl::ZoneFormat::Text;
   std::string shellText, error;
-  if (!ReadAll(shellPath, shellText)) return Fail("cannot read " + shellPath);
+  if (!nbl::ReadInputText(shellPath, shellText, error)) {
+    return Fail("cannot read " + shellPath + ": " + error);
+  }
   nbl::TableCase shell{};
   if (!nbl::ReadShellTable(shellText, shell, error)) return Fail(shellPath + ": " + error);
 
   std::string out;
   if (*immune) {
     std::string tableText;
-    if (!ReadAll(tablePath, tableText)) return Fail("cannot read " + tablePath);
+    if (!nbl::ReadInputText(tablePath, tableText, error)) {
+      return Fail("cannot read " + tablePath + ": " + error);
+    }
     const std::optional<nbl::RangeTable> table = nbl::ReadRangeTable(tableText, error);
     if (!table) return Fail(tablePath + ": " + error);
     setup.shell = shell;
@@ -185,4 +181,15 @@ int main(int argc, char** argv) {
                 kExitFailed);
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // An input larger than the memory: a reason, not a crash.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory");
+  }
 }

@@ -200,6 +200,14 @@ TEST(ZoneProgram, ExitStatuses) {
       {"", 2, "A subcommand is required"},
       {"immune " + kTable + " --shell " + kShell + " --deck 6", 2, "--belt is required"},
       {"immune /nonexistent.csv --shell " + kShell + " --belt 1 --deck 1", 2, "cannot read"},
+      // An input without line ends, refused before it fills the memory.
+      {"immune /dev/zero --shell " + kShell + " --belt 1 --deck 1", 2,
+       "nbl-zone: cannot read /dev/zero: line 1 is longer than 1048576 bytes\n"},
+      {"immune " + kTable + " --shell /dev/zero --belt 1 --deck 1", 2,
+       "nbl-zone: cannot read /dev/zero: line 1 is longer than 1048576 bytes\n"},
+      // A help or version that cannot be written is a failed output.
+      {"--help >/dev/full", 1, ""},
+      {"--version >/dev/full", 1, ""},
       {"immune " + kShell + " --shell " + kShell + " --belt 1 --deck 1", 2, "the header needs"},
       {"immune " + kTable + " --shell " + kTable + " --belt 1 --deck 1", 2, "no column named"},
       {"immune " + kTable + " --shell " + kShell + " --belt 1000 --deck 1", 2, "belt: column T"},
