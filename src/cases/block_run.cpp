@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <exception>
 #include <stdexcept>
-#include <thread>
 
+#include "cases/case_runner.h"
 #include "cases/input_columns.h"
 #include "cases/table_case.h"
 
@@ -48,83 +46,20 @@ bool Contains(const std::vector<std::string_view>& words, std::string_view w) {
   return std::find(words.begin(), words.end(), w) != words.end();
 }
 
-// The cases to run: every row's cells read again (they were judged by
-// PlanBlock), then the grid point's values.
-class BlockRunner {
+// One thread's cells: each case's row scattered into the output arrays at
+// its place, its Text cells kept by block slot.
+class ArraySink : public CaseSink {
  public:
-  BlockRunner(const Block& block, const BlockPlan& plan, const std::vector<BlockSink>& sinks)
-      : block_(block),
-        plan_(plan),
-        sinks_(sinks),
-        columns_(BlockOutputColumns(block.solvingThickness)),
-        grid_(1) {
-    for (const BlockAxis& axis : block.axes) grid_ *= axis.Count();
-    if (sinks_.size() != columns_.size()) throw std::invalid_argument("one sink per output column");
-  }
+  ArraySink(const Block& block, const std::vector<BlockOutputColumn>& columns,
+            const std::vector<BlockSink>& sinks, std::vector<std::vector<BlockText>>& texts)
+      : block_(block), columns_(columns), sinks_(sinks), texts_(texts) {}
 
-  // Runs the cases [first, end), collecting the Text cells in `texts`.
-  void Run(long long first, long long end, std::vector<BlockText>& texts) const {
-    TableCaseRun run;
-    std::vector<Cell> cells;
-    for (long long k = first; k < end; ++k) {
-      long long row = 0;
-      long long point = 0;
-      Locate(k, row, point);
-      const long long rowNumber = block_.rowNumbers.empty() ? row : block_.rowNumbers[row];
-      OutputCase out{block_.firstCase + k, rowNumber, nullptr, {}, SolveKind::NotSolved};
-      if (!plan_.rowError.empty() && !plan_.rowError[row].empty()) {
-        out.error = plan_.rowError[row];
-      } else {
-        RunTableCase(Values(row, point), block_.units, block_.solvingThickness,
-                     block_.scanThickness, run);
-        out.result = &run.result;
-        out.error = run.error;
-        out.solve = run.solve;
-      }
-      FillRow(out, block_.units, block_.solvingThickness, cells);
-      Scatter(k, cells, texts);
-    }
+  void Case(std::size_t slot, const CaseOutcome& c) override {
+    FillRow(c.Row(), block_.units, block_.solvingThickness, cells_);
+    Scatter(c.index, cells_, texts_[slot]);
   }
 
  private:
-  void Locate(long long k, long long& row, long long& point) const {
-    if (plan_.rowStart.empty()) {
-      row = k / grid_;
-      point = k % grid_;
-      return;
-    }
-    row = std::upper_bound(plan_.rowStart.begin(), plan_.rowStart.end(), k) -
-          plan_.rowStart.begin() - 1;
-    point = k - plan_.rowStart[row];
-  }
-
-  TableCase Values(long long row, long long point) const {
-    TableCase values;
-    std::string unused;
-    for (const BlockInput& input : block_.inputs) {
-      const InputColumn& column = kInputColumns[input.column];
-      if (!ReadsColumn(column, block_.solvingThickness)) continue;
-      std::optional<double>& value = values[input.column];
-      if (!input.numbers.empty()) {
-        const double cell = input.numbers.size() == 1 ? input.numbers[0] : input.numbers[row];
-        ReadCellNumber(column, cell, value, unused);
-      } else {
-        const std::string& cell = input.texts.size() == 1 ? input.texts[0] : input.texts[row];
-        ReadCellText(column, cell, value, unused);
-      }
-    }
-    // The last axis varies fastest.
-    for (std::size_t a = block_.axes.size(); a-- > 0;) {
-      const BlockAxis& axis = block_.axes[a];
-      const long long count = axis.Count();
-      std::optional<double>& value = values[axis.column];
-      value.reset();
-      ReadCellNumber(kInputColumns[axis.column], axis.Value(point % count), value, unused);
-      point /= count;
-    }
-    return values;
-  }
-
   void Scatter(long long k, const std::vector<Cell>& cells, std::vector<BlockText>& texts) const {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       const Cell& cell = cells[i];
@@ -165,10 +100,10 @@ class BlockRunner {
   }
 
   const Block& block_;
-  const BlockPlan& plan_;
+  const std::vector<BlockOutputColumn>& columns_;
   const std::vector<BlockSink>& sinks_;
-  std::vector<BlockOutputColumn> columns_;
-  long long grid_;
+  std::vector<std::vector<BlockText>>& texts_;
+  std::vector<Cell> cells_;
 };
 
 }  // namespace
@@ -212,62 +147,18 @@ std::vector<BlockOutputColumn> BlockOutputColumns(bool solving) {
   return columns;
 }
 
-bool CheckAxisValues(const BlockAxis& axis, std::string& error) {
-  const InputColumn& column = kInputColumns[axis.column];
-  for (double v : axis.values) {
-    std::optional<double> value;
-    if (!ReadCellNumber(column, v, value, error)) return false;
-  }
-  return true;
-}
-
-std::optional<BlockPlan> PlanBlock(const Block& block, long long limit, std::string& error) {
+std::optional<CasePlan> PlanBlock(const Block& block, long long limit, std::string& error) {
+  CasePlan plan;
+  plan.rows = block.rows;
+  plan.units = block.units;
+  plan.solvingThickness = block.solvingThickness;
+  plan.scanThickness = block.scanThickness;
+  plan.firstCase = block.firstCase;
+  plan.axes = block.axes;
   if (block.rows < 0) {
     error = "a negative number of rows";
     return std::nullopt;
   }
-  std::array<bool, kInputColumnCount> given{};
-  for (const BlockInput& input : block.inputs) {
-    const std::string name(kInputColumns.at(input.column).name);
-    const std::size_t length = input.numbers.empty() ? input.texts.size() : input.numbers.size();
-    if (length != 1 && static_cast<long long>(length) != block.rows) {
-      error = "column " + name + ": " + std::to_string(length) + " values for " +
-              std::to_string(block.rows) + " rows";
-      return std::nullopt;
-    }
-    if (given[input.column]) {
-      error = "column " + name + " given twice";
-      return std::nullopt;
-    }
-    given[input.column] = true;
-  }
-  if (!block.rowNumbers.empty() && static_cast<long long>(block.rowNumbers.size()) != block.rows) {
-    error = "one row number per row";
-    return std::nullopt;
-  }
-
-  long long grid = 1;
-  std::vector<std::size_t> swept;
-  for (const BlockAxis& axis : block.axes) {
-    const InputColumn& column = kInputColumns.at(axis.column);
-    const std::string name(column.name);
-    error = SweptColumnError(swept, axis.column, block.solvingThickness);
-    if (!error.empty()) {
-      error = "sweep " + name + ": " + error;
-      return std::nullopt;
-    }
-    swept.push_back(axis.column);
-    if (axis.Count() < 1) {
-      error = "sweep " + name + ": no values";
-      return std::nullopt;
-    }
-    if (axis.Count() > limit / grid) {
-      error = "more than " + std::to_string(limit) + " cases";
-      return std::nullopt;
-    }
-    grid *= axis.Count();
-  }
-
   const auto rowsOf = [&block](const std::vector<std::string>& cells) {
     return cells.empty() || static_cast<long long>(cells.size()) == block.rows;
   };
@@ -275,92 +166,43 @@ std::optional<BlockPlan> PlanBlock(const Block& block, long long limit, std::str
     error = "one STATUS and ERROR cell per row";
     return std::nullopt;
   }
-
-  // Each row's cells judged: a row with a cell that is no value of its
-  // column, or a row read back that failed, is one failed case, whatever
-  // the sweeps.
-  BlockPlan plan;
-  std::vector<std::string> rowError;
-  long long failedRows = 0;
-  for (long long row = 0; row < block.rows; ++row) {
-    std::string message;
-    if (!block.status.empty()) {
-      message = FailedBefore(block.status[row], block.error.empty() ? std::string_view{}
-                                                                    : block.error[row]);
-    }
-    for (const BlockInput& input : block.inputs) {
-      if (!message.empty()) break;
-      const InputColumn& column = kInputColumns[input.column];
-      if (!ReadsColumn(column, block.solvingThickness)) continue;
-      std::optional<double> value;
-      const bool read =
-          !input.numbers.empty()
-              ? ReadCellNumber(column, input.numbers[input.numbers.size() == 1 ? 0 : row], value,
-                               message)
-              : ReadCellText(column, input.texts[input.texts.size() == 1 ? 0 : row], value,
-                             message);
-      if (!read) break;
-    }
-    if (message.empty()) continue;
-    if (rowError.empty()) rowError.resize(block.rows);
-    rowError[row] = std::move(message);
-    ++failedRows;
+  // A row read back that failed fails again, before its cells are read.
+  for (std::size_t row = 0; row < block.status.size(); ++row) {
+    std::string message =
+        FailedBefore(block.status[row], block.error.empty() ? std::string_view{} : block.error[row]);
+    if (!message.empty()) FailRow(plan, static_cast<long long>(row), std::move(message));
   }
-  const long long goodRows = block.rows - failedRows;
-  if (goodRows > 0 && grid > (limit - failedRows) / goodRows) {
-    error = "more than " + std::to_string(limit) + " cases";
-    return std::nullopt;
+  for (const BlockInput& input : block.inputs) {
+    const bool added =
+        !input.numbers.empty()
+            ? AddNumberColumn(plan, input.column, input.numbers, error)
+            : AddTextColumn(plan, input.column, input.texts.size(),
+                            [&input](std::size_t i) { return std::string_view(input.texts[i]); },
+                            error);
+    if (!added) return std::nullopt;
   }
-  plan.cases = goodRows * grid + failedRows;
-  if (!rowError.empty()) {
-    plan.rowStart.resize(block.rows + 1);
-    long long start = 0;
-    for (long long row = 0; row < block.rows; ++row) {
-      plan.rowStart[row] = start;
-      start += rowError[row].empty() ? grid : 1;
-    }
-    plan.rowStart[block.rows] = start;
+  if (!block.rowNumbers.empty()) {
+    plan.rowNumbers.assign(block.rowNumbers.begin(), block.rowNumbers.end());
   }
-  plan.rowError = std::move(rowError);
+  if (!PlanCases(plan, limit, error)) return std::nullopt;
   return plan;
 }
 
-std::vector<BlockText> RunBlock(const Block& block, const BlockPlan& plan,
+std::vector<BlockText> RunBlock(const Block& block, const CasePlan& plan,
                                 const std::vector<BlockSink>& sinks) {
-  const BlockRunner runner(block, plan, sinks);
-  // Cases are handed out in chunks; each thread writes only its own cases'
-  // cells and collects its own texts.
-  constexpr long long kChunk = 1024;
-  const long long chunks = (plan.cases + kChunk - 1) / kChunk;
-  const unsigned jobs =
-      static_cast<unsigned>(std::clamp<long long>(block.jobs, 1, std::max(1LL, chunks)));
-  std::atomic<long long> next{0};
-  std::vector<std::vector<BlockText>> texts(jobs);
-  std::vector<std::exception_ptr> faults(jobs);
-  const auto work = [&](unsigned job) {
-    try {
-      for (long long c; (c = next.fetch_add(1)) < chunks;) {
-        runner.Run(c * kChunk, std::min(plan.cases, (c + 1) * kChunk), texts[job]);
-      }
-    } catch (...) {
-      faults[job] = std::current_exception();
-      next = chunks;
-    }
-  };
-  if (jobs == 1) {
-    work(0);
-  } else {
-    std::vector<std::thread> threads;
-    for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work, j);
-    for (std::thread& t : threads) t.join();
-  }
-  for (const std::exception_ptr& fault : faults) {
-    if (fault) std::rethrow_exception(fault);
-  }
+  const std::vector<BlockOutputColumn> columns = BlockOutputColumns(block.solvingThickness);
+  if (sinks.size() != columns.size()) throw std::invalid_argument("one sink per output column");
+  const RunShape shape = ShapeRun(plan.cases, block.jobs);
+  std::vector<std::vector<BlockText>> texts(shape.slots);
   std::vector<BlockText> all;
-  for (std::vector<BlockText>& t : texts) all.insert(all.end(), t.begin(), t.end());
-  std::sort(all.begin(), all.end(),
-            [](const BlockText& a, const BlockText& b) { return a.index < b.index; });
+  RunCases(
+      plan, shape, [&] { return std::make_unique<ArraySink>(block, columns, sinks, texts); },
+      [&](const CaseBlock& done) {
+        std::vector<BlockText>& t = texts[done.slot];
+        all.insert(all.end(), std::make_move_iterator(t.begin()), std::make_move_iterator(t.end()));
+        t.clear();
+        return true;
+      });
   return all;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cases/case_plan.h"
 #include "cases/output_row.h"
 #include "cases/sweep.h"
 #include "cases/units.h"
@@ -43,25 +44,10 @@ struct BlockInput {
   std::vector<std::string> texts;  // used when `numbers` is empty
 };
 
-// A swept column: a sweep of the batch program, or a list of values (table
-// units, NaN: ENTER), which must each be a value of the column
-// (CheckAxisValues).
-struct BlockAxis {
-  std::size_t column = 0;
-  std::optional<Sweep> sweep;
-  std::vector<double> values;  // without `sweep`
-
-  long long Count() const { return sweep ? sweep->count : static_cast<long long>(values.size()); }
-  double Value(long long k) const { return sweep ? sweep->Value(k) : values[k]; }
-};
-
-// False, with `error` set, when a listed value is not a value of its column.
-bool CheckAxisValues(const BlockAxis& axis, std::string& error);
-
 struct Block {
   long long rows = 1;
   std::vector<BlockInput> inputs;
-  std::vector<BlockAxis> axes;  // the first varying slowest, every row expanded into the grid
+  std::vector<PlanAxis> axes;  // the first varying slowest, every row expanded into the grid
   Units units = Units::Imperial;
   bool solvingThickness = false;
   bool scanThickness = false;  // solving: the thickest penetrated plate of the grid (--thickest)
@@ -90,21 +76,17 @@ struct BlockText {
   std::string text;
 };
 
-// The number of cases of the block: each row that can be read gives the
-// whole grid, a row with a cell that is no value of its column gives one
-// failed case. Fails (none, `error` set) when a column's length is neither
-// 1 nor the rows, or the cases exceed `limit`.
-struct BlockPlan {
-  long long cases = 0;
-  std::vector<long long> rowStart;  // first case of each row, and the end; empty when uniform
-  std::vector<std::string> rowError;  // by row, when any row failed
-};
-std::optional<BlockPlan> PlanBlock(const Block& block, long long limit, std::string& error);
+// The plan of the block's cases (case_plan.h): each row that can be read
+// gives the whole grid, a row with a cell that is no value of its column
+// gives one failed case. Fails (none, `error` set) when a column's length
+// is neither 1 nor the rows, or the cases exceed `limit`. The plan views
+// the block's arrays of numbers.
+std::optional<CasePlan> PlanBlock(const Block& block, long long limit, std::string& error);
 
-// Runs every case of the plan, writing its cells through `sinks` (one per
-// column of BlockOutputColumns(block.solvingThickness), each with room for
-// plan.cases cells). Returns the Text cells, in case order.
-std::vector<BlockText> RunBlock(const Block& block, const BlockPlan& plan,
+// Runs every case of the plan on block.jobs threads, writing its cells
+// through `sinks` (one per column of BlockOutputColumns(solving), each with
+// room for plan.cases cells). Returns the Text cells, in case order.
+std::vector<BlockText> RunBlock(const Block& block, const CasePlan& plan,
                                 const std::vector<BlockSink>& sinks);
 
 }  // namespace nbl

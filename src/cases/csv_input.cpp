@@ -3,6 +3,7 @@
 #include "cases/input_columns.h"
 #include "cases/number_cell.h"
 #include "cases/output_row.h"
+#include "cases/table_case.h"
 
 namespace nbl {
 
@@ -123,6 +124,36 @@ std::optional<InputTable> ReadInputTable(std::string_view text, std::string& err
     table.rows.push_back(std::move(row));
   }
   return table;
+}
+
+void AddInputRows(const InputTable& table, CasePlan& plan) {
+  if (!table.hasHeader) {
+    plan.rows = 1;
+    plan.rowNumbers = {0};
+    return;
+  }
+  plan.rows = static_cast<long long>(table.rows.size());
+  plan.rowNumbers.clear();
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const InputRow& row = table.rows[r];
+    plan.rowNumbers.push_back(row.row);
+    std::string message = row.error;
+    if (message.empty() && table.statusField) {
+      message = FailedBefore(row.cells[*table.statusField],
+                             table.errorField ? row.cells[*table.errorField] : std::string_view{});
+    }
+    if (!message.empty()) FailRow(plan, static_cast<long long>(r), std::move(message));
+  }
+  std::string unused;  // the columns are distinct and one cell a row
+  for (std::size_t field = 0; field < table.columns.size(); ++field) {
+    if (!table.columns[field]) continue;
+    AddTextColumn(plan, *table.columns[field], table.rows.size(),
+                  [&](std::size_t r) -> std::string_view {
+                    const std::vector<std::string>& cells = table.rows[r].cells;
+                    return field < cells.size() ? std::string_view(cells[field]) : std::string_view{};
+                  },
+                  unused);
+  }
 }
 
 }  // namespace nbl

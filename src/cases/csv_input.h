@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cases/case_plan.h"
+
 namespace nbl {
 
 struct InputRow {
@@ -49,5 +51,11 @@ HeaderField SplitHeaderField(std::string field);
 // row with fewer fields than the header leaves the last ones empty; a row
 // with more fields, or a broken quote, gets its error set.
 std::optional<InputTable> ReadInputTable(std::string_view text, std::string& error);
+
+// The table's rows as the rows of `plan` (its units and solving already
+// set): each row numbered by its line, failing whole when it cannot be
+// split or it was read back failed, else by its cells. A text without any
+// line is one row of start-up values, row 0.
+void AddInputRows(const InputTable& table, CasePlan& plan);
 
 }  // namespace nbl

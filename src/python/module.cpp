@@ -132,7 +132,7 @@ py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
   for (const py::handle item : axes) {
     const py::tuple pair = item.cast<py::tuple>();
     const std::string name = pair[0].cast<std::string>();
-    nbl::BlockAxis axis;
+    nbl::PlanAxis axis;
     axis.column = ColumnIndex(name);
     std::string error;
     if (py::isinstance<py::str>(pair[1])) {
@@ -154,7 +154,7 @@ py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
   }
 
   std::string refusal;
-  const std::optional<nbl::BlockPlan> plan = nbl::PlanBlock(block, kMaxCases, refusal);
+  const std::optional<nbl::CasePlan> plan = nbl::PlanBlock(block, kMaxCases, refusal);
   if (!plan) throw py::value_error(refusal);
   const py::ssize_t cases = plan->cases;
 

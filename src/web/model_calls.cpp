@@ -11,7 +11,9 @@
 #include <optional>
 #include <vector>
 
+#include "cases/case_plan.h"
 #include "cases/case_run.h"
+#include "cases/case_runner.h"
 #include "cases/input_columns.h"
 #include "cases/output_row.h"
 #include "cases/sweep.h"
@@ -138,6 +140,8 @@ class JsonRows {
   JsonRows& operator=(const JsonRows&) = delete;
 
   void Row(const std::vector<Cell>& cells) { writer_->Row(cells); }
+  std::unique_ptr<RowFormatter> Formatter() const { return writer_->Formatter(); }
+  void Rows(std::string_view text, long long count) { writer_->Rows(text, count); }
 
   // The text of the array.
   std::string Finish() {
@@ -154,6 +158,37 @@ class JsonRows {
   std::size_t size_ = 0;
   std::FILE* file_;
   std::unique_ptr<TableWriter> writer_;
+};
+
+// The rows of a table, formatted as they come, each case checked against
+// the deadline first.
+class JsonRowSink : public CaseSink {
+ public:
+  JsonRowSink(Units units, bool solving, std::unique_ptr<RowFormatter> formatter, RowText& text,
+              long long& count, long long total, std::chrono::steady_clock::time_point deadline)
+      : units_(units), solving_(solving), formatter_(std::move(formatter)), text_(text),
+        count_(count), total_(total), deadline_(deadline) {}
+
+  void Case(std::size_t, const CaseOutcome& c) override {
+    if (std::chrono::steady_clock::now() > deadline_) {
+      throw Refused{503, "the table took too long and was cut off after " +
+                             std::to_string(c.index) + " of " + std::to_string(total_) +
+                             " cases"};
+    }
+    FillRow(c.Row(), units_, solving_, cells_);
+    formatter_->Row(cells_, text_);
+    ++count_;
+  }
+
+ private:
+  Units units_;
+  bool solving_;
+  std::unique_ptr<RowFormatter> formatter_;
+  RowText& text_;
+  long long& count_;
+  long long total_;
+  std::chrono::steady_clock::time_point deadline_;
+  std::vector<Cell> cells_;
 };
 
 std::vector<std::size_t> AllColumns(std::size_t n) {
@@ -414,27 +449,33 @@ Reply Table(const json& request, std::chrono::steady_clock::time_point deadline)
   for (std::size_t i : chosen) head.push_back(std::string(names[i]));
   std::string body = "{\"units\":\"" + std::string(UnitsWord(units)) + "\",\"columns\":" + Dump(head) +
                      ",\"count\":" + std::to_string(*count) + ",\"rows\":";
-  JsonRows rows(names, chosen);
-  std::vector<long long> index(sweeps.size(), 0);
-  std::vector<Cell> cells;
-  TableCaseRun run;
-  for (long long k = 0; k < *count; ++k) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      throw Refused{503, "the table took too long and was cut off after " + std::to_string(k) +
-                             " of " + std::to_string(*count) + " cases"};
-    }
-    TableCase point = values;
-    for (std::size_t s = 0; s < sweeps.size(); ++s) point[sweeps[s].column] = sweeps[s].Value(index[s]);
-    RunTableCase(point, units, solving, false, run);
-    FillRow({k + 1, 1, run.error.empty() ? &run.result : nullptr, run.error, run.solve}, units,
-            solving, cells);
-    rows.Row(cells);
-    // The next grid point, the last sweep varying fastest.
-    for (std::size_t s = sweeps.size(); s-- > 0;) {
-      if (++index[s] < sweeps[s].count) break;
-      index[s] = 0;
-    }
+  // The one case over the grid of the sweeps, on this thread.
+  CasePlan plan;
+  plan.units = units;
+  plan.solvingThickness = solving;
+  plan.rowNumbers = {1};
+  std::array<double, kInputColumnCount> given{};
+  std::string error;
+  for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
+    if (!values[i]) continue;
+    given[i] = *values[i];
+    AddNumberColumn(plan, i, {&given[i], 1}, error);
   }
+  for (const Sweep& s : sweeps) plan.axes.push_back({s.column, s, {}});
+  if (!PlanCases(plan, kMaxTableCases, error)) throw Refused{400, error};
+  JsonRows rows(names, chosen);
+  const RunShape shape = ShapeRun(plan.cases, 1);
+  RowText text;
+  long long pending = 0;
+  RunCases(
+      plan, shape,
+      [&] { return std::make_unique<JsonRowSink>(units, solving, rows.Formatter(), text, pending, plan.cases, deadline); },
+      [&](const CaseBlock&) {
+        rows.Rows(text.View(), pending);
+        text.Clear();
+        pending = 0;
+        return true;
+      });
   body += rows.Finish();
   body += '}';
   return {200, std::move(body)};

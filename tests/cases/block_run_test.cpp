@@ -30,7 +30,7 @@ const std::string kInput =
 // The output table of a block as CSV-like cell texts, by case and column.
 std::vector<std::vector<std::string>> BlockCells(const Block& block) {
   std::string error;
-  const std::optional<BlockPlan> plan = PlanBlock(block, 1000000000, error);
+  const std::optional<CasePlan> plan = PlanBlock(block, 1000000000, error);
   EXPECT_TRUE(plan.has_value()) << error;
   if (!plan) return {};
   const std::vector<BlockOutputColumn> columns = BlockOutputColumns(block.solvingThickness);
@@ -177,7 +177,7 @@ TEST(BlockRun, RefusesColumnsOfTheWrongLengthAndSweepsThatCannotBe) {
   EXPECT_FALSE(PlanBlock(solving, 1000, error));
 
   Block yesNo;
-  BlockAxis axis{*FindInputColumn("SOFTCAP"), std::nullopt, {0, 0.5}};
+  PlanAxis axis{*FindInputColumn("SOFTCAP"), std::nullopt, {0, 0.5}};
   EXPECT_FALSE(CheckAxisValues(axis, error));
 
   Block huge;

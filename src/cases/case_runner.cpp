@@ -1,0 +1,208 @@
+#include "cases/case_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "cases/table_case.h"
+
+namespace nbl {
+
+namespace {
+
+// The most cases of one block, and the blocks in flight per thread: what a
+// run holds in memory whatever its number of cases.
+constexpr long long kBlockCases = 2048;
+constexpr long long kBlocksPerJob = 4;
+
+// One thread's share of the run: locates each case's row and grid point,
+// runs it and hands it to the thread's sink.
+class Worker {
+ public:
+  Worker(const CasePlan& plan, std::unique_ptr<CaseSink> sink)
+      : plan_(plan), sink_(std::move(sink)) {}
+
+  void Run(const CaseBlock& block) {
+    long long row = 0;
+    long long point = 0;
+    plan_.Locate(block.first, row, point);
+    for (long long k = block.first; k < block.end; ++k, ++point) {
+      if (point >= RowCases(row)) {
+        ++row;
+        point = 0;
+      }
+      CaseOutcome out;
+      out.index = k;
+      out.caseNumber = plan_.firstCase + k;
+      out.row = plan_.RowNumber(row);
+      const std::string& rowError = plan_.RowError(row);
+      if (!rowError.empty()) {
+        out.error = rowError;
+        sink_->Case(block.slot, out);
+        continue;
+      }
+      if (row != loadedRow_) {
+        // The row's values converted once for all its grid.
+        inputs_ = ToCaseInputs(plan_.RowValues(row), plan_.units);
+        loadedRow_ = row;
+      }
+      plan_.PointValues(point, point_);
+      for (std::size_t a = 0; a < point_.size(); ++a) {
+        const double v = point_[a];
+        SetCaseInput(inputs_, plan_.axes[a].column,
+                     std::isnan(v) ? std::optional<double>() : std::optional<double>(v),
+                     plan_.units);
+      }
+      RunTableCase(
+          inputs_, [&] { return plan_.Values(row, point); }, plan_.units, plan_.solvingThickness,
+          plan_.scanThickness, memo_, run_);
+      out.inputs = &inputs_;
+      out.solve = run_.solve;
+      if (run_.error.empty()) {
+        out.result = &run_.result;
+      } else {
+        out.error = run_.error;
+      }
+      sink_->Case(block.slot, out);
+    }
+  }
+
+ private:
+  long long RowCases(long long row) const {
+    return plan_.RowError(row).empty() ? plan_.grid : 1;
+  }
+
+  const CasePlan& plan_;
+  std::unique_ptr<CaseSink> sink_;
+  long long loadedRow_ = -1;
+  CaseInputs inputs_;
+  std::vector<double> point_;
+  EntryMemo memo_;
+  TableCaseRun run_;
+};
+
+}  // namespace
+
+RunShape ShapeRun(long long cases, unsigned jobs) {
+  RunShape shape;
+  jobs = std::max(1u, jobs);
+  shape.cases = cases;
+  shape.blockCases =
+      std::clamp<long long>(cases / (static_cast<long long>(jobs) * 8), 16, kBlockCases);
+  shape.blocks = (cases + shape.blockCases - 1) / shape.blockCases;
+  shape.threads = static_cast<unsigned>(std::max(1LL, std::min<long long>(jobs, shape.blocks)));
+  shape.slots = shape.threads == 1
+                    ? 1
+                    : static_cast<std::size_t>(kBlocksPerJob * static_cast<long long>(shape.threads));
+  return shape;
+}
+
+bool RunCases(const CasePlan& plan, const RunShape& shape, const MakeCaseSink& makeSink,
+              const DeliverBlock& deliver) {
+  const auto blockAt = [&](long long b, std::size_t slot) {
+    return CaseBlock{slot, b * shape.blockCases, std::min(shape.cases, (b + 1) * shape.blockCases)};
+  };
+  if (shape.threads == 1) {
+    Worker worker(plan, makeSink());
+    for (long long b = 0; b < shape.blocks; ++b) {
+      const CaseBlock block = blockAt(b, 0);
+      worker.Run(block);
+      if (!deliver(block)) return false;
+    }
+    return true;
+  }
+
+  const long long window = static_cast<long long>(shape.slots);
+  std::vector<char> ready(shape.slots, 0);
+  std::mutex mutex;
+  std::condition_variable blockReady;
+  std::condition_variable slotFree;
+  long long claimed = 0;
+  long long delivered = 0;
+  bool stop = false;
+  std::exception_ptr fault;
+  const auto fail = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!fault) fault = std::current_exception();
+    stop = true;
+    blockReady.notify_all();
+    slotFree.notify_all();
+  };
+  const auto work = [&](Worker& worker) {
+    for (;;) {
+      long long b;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        slotFree.wait(lock, [&] {
+          return stop || claimed >= shape.blocks || claimed < delivered + window;
+        });
+        if (stop || claimed >= shape.blocks) return;
+        b = claimed++;
+      }
+      const CaseBlock block = blockAt(b, static_cast<std::size_t>(b % window));
+      try {
+        worker.Run(block);
+      } catch (...) {
+        fail();
+        return;
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        ready[block.slot] = 1;
+      }
+      blockReady.notify_all();
+    }
+  };
+  std::vector<std::unique_ptr<Worker>> workers;
+  bool finished = true;
+  try {
+    for (unsigned j = 0; j < shape.threads; ++j) {
+      workers.push_back(std::make_unique<Worker>(plan, makeSink()));
+    }
+  } catch (...) {
+    fail();
+  }
+  std::vector<std::thread> threads;
+  if (!stop) {
+    for (std::unique_ptr<Worker>& worker : workers) threads.emplace_back(work, std::ref(*worker));
+  }
+  for (long long b = 0; b < shape.blocks; ++b) {
+    const CaseBlock block = blockAt(b, static_cast<std::size_t>(b % window));
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      blockReady.wait(lock, [&] { return stop || ready[block.slot] != 0; });
+      if (stop) break;
+    }
+    bool more = false;
+    try {
+      more = deliver(block);
+    } catch (...) {
+      fail();
+      break;
+    }
+    if (!more) {
+      finished = false;
+      break;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      ready[block.slot] = 0;
+      ++delivered;
+    }
+    slotFree.notify_all();
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    stop = true;
+  }
+  slotFree.notify_all();
+  for (std::thread& t : threads) t.join();
+  if (fault) std::rethrow_exception(fault);
+  return finished;
+}
+
+}  // namespace nbl
