@@ -82,6 +82,7 @@ def _finish(frame, errors):
 
 def run(*, units="imperial", **entries):
     # The docstring is completed below with the input columns.
+    units = _table.check_units(units)
     pairs = []
     for name, value in entries.items():
         own = _nbl.find_input_column(name)
@@ -134,10 +135,13 @@ def run_table(table, *, units="imperial", errors="mark", jobs=None, first_case=1
     errors="raise" raises ValueError with the first failure's message.
     units="metric": lengths in mm, weights in kg, velocities in m/s, energy
     densities in J/cm^3, in the table and in the result.
-    jobs: the threads to run on (default: the machine's cores, at most 64);
-    the cases run in C++ without the interpreter lock.
+    jobs: the threads to run on, a whole number from 1 to 4096 (default: the
+    machine's cores, at most 64); the cases run in C++ without the
+    interpreter lock. first_case: a whole number from 1 to 10**15.
     """
     _check_errors(errors)
+    units, jobs = _table.check_units(units), _table.check_jobs(jobs)
+    first_case = _table.check_first_case(first_case)
     rows, pairs, read_back = _table.input_columns(table, units=units)
     index = getattr(table, "index", None)
     row_numbers = None
@@ -150,6 +154,8 @@ def run_table(table, *, units="imperial", errors="mark", jobs=None, first_case=1
 
 def _grid(base, axes, *, units, errors, jobs, solve, first_case, thickest=False):
     _check_errors(errors)
+    units, jobs = _table.check_units(units), _table.check_jobs(jobs)
+    first_case = _table.check_first_case(first_case)
     rows, pairs, read_back = _table.input_columns(base, "base", units=units)
     raw = _table.run_arrays(rows, pairs, _table.axes_of(axes), units=units, solve=solve,
                             thickest=thickest, row_numbers=None, first_case=first_case,

@@ -30,6 +30,45 @@ def default_jobs():
     return max(1, min(cores, MAX_DEFAULT_JOBS))
 
 
+# The most threads a call may start, as nbl-batch --jobs takes them.
+MAX_JOBS = 4096
+
+# The largest first CASE number: a run's cases (at most 10**12, as in
+# nbl-batch) numbered from it stay exact whole numbers, in 64 bits and in
+# a float64 alike.
+MAX_FIRST_CASE = 10**15
+
+
+def _whole(value, name, low, high):
+    """A whole-number argument checked: an int (not a bool) from low to high."""
+    if isinstance(value, bool) or not isinstance(value, numbers.Integral):
+        raise TypeError(f"{name} must be a whole number from {low} to {high}, "
+                        f"not {type(value).__name__} {value!r}")
+    if not low <= value <= high:
+        raise ValueError(f"{name} must be a whole number from {low} to {high}, not {value}")
+    return int(value)
+
+
+def check_units(units):
+    """The units argument: "imperial" or "metric"."""
+    if not isinstance(units, str):
+        raise TypeError(f"units must be 'imperial' or 'metric', not {type(units).__name__} "
+                        f"{units!r}")
+    if units not in ("imperial", "metric"):
+        raise ValueError(f"units must be 'imperial' or 'metric', not {units!r}")
+    return units
+
+
+def check_jobs(jobs):
+    """The jobs argument: None (the machine's cores) or 1 to MAX_JOBS."""
+    return default_jobs() if jobs is None else _whole(jobs, "jobs", 1, MAX_JOBS)
+
+
+def check_first_case(first_case):
+    """The first_case argument: 1 to MAX_FIRST_CASE."""
+    return _whole(first_case, "first_case", 1, MAX_FIRST_CASE)
+
+
 def _is_scalar(value):
     return value is None or isinstance(value, (numbers.Number, str, bytes, np.generic))
 
@@ -131,13 +170,11 @@ def axis_values(name, axis):
 def run_arrays(rows, pairs, axes, *, units, solve, row_numbers, first_case, jobs, thickest=False,
                read_back=None):
     """The raw result of the case library: output column name to arrays."""
-    if jobs is None:
-        jobs = default_jobs()
-    if int(jobs) < 1:
-        raise ValueError("jobs must be at least 1")
+    units, jobs = check_units(units), check_jobs(jobs)
+    first_case = check_first_case(first_case)
     return _nbl.run_block(rows, pairs, axes, units=units, solve=solve, thickest=thickest,
                           row_numbers=row_numbers,
-                          first_case=first_case, jobs=int(jobs),
+                          first_case=first_case, jobs=jobs,
                           status=(read_back or {}).get("STATUS"),
                           error=(read_back or {}).get("ERROR"))
 

@@ -12,11 +12,14 @@ and gives mm, kg and m/s; the range table carries its own units.
 """
 
 import json
+import numbers
 import os
 
+import numpy as np
 import pandas as pd
 
 from . import _nbl
+from ._table import check_units
 
 __all__ = ["immune_zone", "spaced_plates", "ImmuneZone"]
 
@@ -36,6 +39,31 @@ def _plate(plate, name):
             raise TypeError(f"{name}: (T[, QUAL[, PE]])")
         return tuple(values + [1.0, 25.0][len(values) - 1:])
     return (float(plate), 1.0, 25.0)
+
+
+def _shell(shell):
+    """The shell's entries as a dict: a dict or Series of entries, or a
+    DataFrame of one row (a shell CSV read with pandas)."""
+    if isinstance(shell, pd.DataFrame):
+        if len(shell) != 1:
+            raise ValueError(f"shell: a DataFrame of one row (one shell), not {len(shell)} rows")
+        shell = shell.iloc[0]
+    if isinstance(shell, pd.Series):
+        shell = {k: (None if pd.isna(v) else v) for k, v in shell.items()}
+    if not isinstance(shell, dict):
+        raise TypeError("shell: a dict of entries (D, WT, the coverings...), a Series or a "
+                        f"DataFrame of one row, not {type(shell).__name__}")
+    entries = {}
+    for name, value in shell.items():
+        if not isinstance(name, str):
+            raise TypeError(f"shell: an entry's name is a column name, not {name!r}")
+        if isinstance(value, np.generic):
+            value = value.item()
+        if value is not None and not isinstance(value, (bool, numbers.Real, str)):
+            raise TypeError(f"shell: entry {name} takes a number, True/False, None or a cell's "
+                            f"text, not {type(value).__name__}")
+        entries[name] = value
+    return entries
 
 
 def _table_text(range_table):
@@ -121,7 +149,8 @@ def immune_zone(range_table, shell, *, belt, deck, belt_inclination=0, deck_slop
     the beam, 0 broadside, 90 bow-on. A refused entry raises ValueError
     with nbl-zone's message.
     """
-    arguments = dict(range_table=_table_text(range_table), shell=dict(shell),
+    units = check_units(units)
+    arguments = dict(range_table=_table_text(range_table), shell=_shell(shell),
                      belt=_plate(belt, "belt"), deck=_plate(deck, "deck"),
                      belt_inclination=float(belt_inclination), deck_slope=float(deck_slope),
                      target_angle=float(target_angle), units=units)
@@ -154,5 +183,6 @@ def spaced_plates(shell, velocity, plates, *, obliquity=0, units="imperial"):
         if i == 0 and spacing != 0:
             raise ValueError("the first plate takes no spacing angle (its obliquity is obliquity=)")
         sequence.append(_plate(p, f"plate {i + 1}") + (spacing,))
-    text = _nbl.spaced_plates(dict(shell), float(velocity), float(obliquity), sequence, units)
+    text = _nbl.spaced_plates(_shell(shell), float(velocity), float(obliquity), sequence,
+                              check_units(units))
     return pd.DataFrame(json.loads(text))

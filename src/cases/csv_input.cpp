@@ -9,8 +9,16 @@ namespace nbl {
 
 namespace {
 
-// The fields of one line; false on a broken quote.
-bool SplitFields(std::string_view line, std::vector<std::string>& fields) {
+bool IsOutputColumn(std::string_view name) {
+  for (const std::string_view n : OutputColumnNames(true)) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SplitCsvFields(std::string_view line, std::vector<std::string>& fields) {
   fields.clear();
   std::size_t i = 0;
   for (;;) {
@@ -44,14 +52,13 @@ bool SplitFields(std::string_view line, std::vector<std::string>& fields) {
   }
 }
 
-bool IsOutputColumn(std::string_view name) {
-  for (const std::string_view n : OutputColumnNames(true)) {
-    if (n == name) return true;
+std::string_view SkipByteOrderMark(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
   }
-  return false;
+  return text;
 }
-
-}  // namespace
 
 HeaderField SplitHeaderField(std::string field) {
   HeaderField header;
@@ -68,9 +75,8 @@ std::optional<InputTable> ReadInputTable(std::string_view text, std::string& err
   InputTable table;
   std::vector<std::string> fields;
   long long lineNumber = 0;
+  text = SkipByteOrderMark(text);
   std::size_t pos = 0;
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) pos = kByteOrderMark.size();
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -80,7 +86,7 @@ std::optional<InputTable> ReadInputTable(std::string_view text, std::string& err
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (TrimBlanks(line).empty()) continue;
 
-    const bool split = SplitFields(line, fields);
+    const bool split = SplitCsvFields(line, fields);
     if (!table.hasHeader) {
       if (!split) {
         error = "header row " + std::to_string(lineNumber) + ": broken quote";

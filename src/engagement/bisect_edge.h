@@ -6,6 +6,8 @@
 
 namespace nbl {
 
+// The ranges are at most kMaxRange (range_table.h), so that the grid's
+// indices are exact in long long and each point exact in double.
 template <class Holds>
 double BisectEdge(double a, double b, Holds holds) {
   // The points tried, by index: 0 is a, 1..n the multiples of 10 strictly

@@ -91,6 +91,14 @@ bool ReadShellTable(std::string_view text, TableCase& shell, std::string& error)
     error = row.error;
     return false;
   }
+  // A row of nbl-batch's output read back that failed there fails here too,
+  // rather than running as the start-up shell (its input cells are empty).
+  if (table->statusField) {
+    error = FailedBefore(row.cells[*table->statusField],
+                         table->errorField ? std::string_view(row.cells[*table->errorField])
+                                           : std::string_view{});
+    if (!error.empty()) return false;
+  }
   shell = TableCase{};
   for (std::size_t i = 0; i < row.cells.size() && i < table->columns.size(); ++i) {
     if (!table->columns[i]) continue;

@@ -60,7 +60,8 @@ std::optional<std::string_view> PlateColumnInShell(const TableCase& shell);
 
 // The shell from CSV text in the batch program's input format: a header and
 // one row. False, with `error` set, for a table that is not one row, a cell
-// that is not a value of its column, or a plate column given.
+// that is not a value of its column, a plate column given, or a row of
+// nbl-batch's output marked failed (its ERROR is the message).
 bool ReadShellTable(std::string_view text, TableCase& shell, std::string& error);
 
 // Sets a column of a case by name (which must be an input column).

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "cases/csv_input.h"
 #include "cases/number_cell.h"
 #include "cases/units.h"
 #include "engagement/plate_strike.h"
@@ -18,18 +19,6 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = line.find(',', start);
-    fields.push_back(TrimBlanks(line.substr(start, comma - start)));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
-
 std::string LineText(long long line) { return "line " + std::to_string(line) + ": "; }
 
 }  // namespace
@@ -37,7 +26,9 @@ std::string LineText(long long line) { return "line " + std::to_string(line) + "
 std::string_view RangeUnitName(RangeUnit unit) { return unit == RangeUnit::Yards ? "yd" : "m"; }
 
 std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& error) {
+  text = SkipByteOrderMark(text);
   RangeTable table;
+  std::vector<std::string> fields;
   int rangeColumn = -1, velocityColumn = -1, fallColumn = -1;
   bool header = false;
   long long lineNumber = 0;
@@ -50,7 +41,10 @@ std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& err
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     line = TrimBlanks(line);
     if (line.empty() || line.front() == '#') continue;
-    const std::vector<std::string_view> fields = SplitFields(line);
+    if (!SplitCsvFields(line, fields)) {
+      error = LineText(lineNumber) + "broken quote";
+      return std::nullopt;
+    }
     if (!header) {
       header = true;
       for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -104,8 +98,11 @@ std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& err
     row.velocityFps = ToModel(table.metricVelocity ? Units::Metric : Units::Imperial,
                               Quantity::Velocity, *velocity);
     row.fall = *fall;
-    if (row.range < 0 || (!table.rows.empty() && !(row.range > table.rows.back().range))) {
-      error = LineText(lineNumber) + "the ranges must increase from 0 or more";
+    if (!(row.range >= 0 && row.range <= kMaxRange) ||
+        (!table.rows.empty() && !(row.range > table.rows.back().range))) {
+      error = LineText(lineNumber) + "the ranges must increase from 0 or more, to at most " +
+              std::to_string(static_cast<long long>(kMaxRange)) +
+              " (far beyond any gun's range)";
       return std::nullopt;
     }
     if (!ModelTakesVelocity(row.velocityFps)) {

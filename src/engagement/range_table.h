@@ -23,11 +23,17 @@ struct RangeTable {
   std::vector<RangeRow> rows;   // by increasing range
 };
 
-// Reads the CSV text. Lines starting with '#' are comments (a table names
+// The longest range a table may give, yards or metres: a thousand
+// kilometres, far beyond any gun, and small enough for the edges' grid of
+// 10s to be counted exactly.
+inline constexpr double kMaxRange = 1000000;
+
+// Reads the CSV text, split by the case library's CSV reader (quoted fields,
+// a byte-order mark at the start). Lines starting with '#' are comments (a table names
 // its source there); blank lines are skipped. The header names the columns:
 // range_yd or range_m, velocity_fps or velocity_mps, fall_deg, in any order
 // and case; other columns are ignored. Each row needs the three numbers; the
-// ranges increase strictly from 0 or more; each striking velocity is above 0
+// ranges increase strictly from 0 or more, to at most kMaxRange; each striking velocity is above 0
 // and, taken to the nearest whole ft/s, at most the model's 3500 ft/s; each
 // angle of fall is from 0 to under 90 degrees. At least two rows. On failure
 // returns none with `error` set (naming the line).

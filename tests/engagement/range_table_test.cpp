@@ -42,12 +42,42 @@ TEST(RangeTable, RefusesWhatCannotBeATable) {
       {"range_yd,velocity_fps,fall_deg\n0,2000,0\n100,1900,90\n", "line 3: the angle of fall"},
       {"range_yd,velocity_fps,fall_deg\n0,2000,0\n100,fast,1\n", "'fast' is not a number"},
       {"range_yd,velocity_fps,fall_deg\n0,2000\n", "line 2: no angle of fall"},
+      // Ranges beyond any gun's, where the edges' grid would no longer be
+      // counted exactly, and ranges that are not numbers of a range.
+      {"range_yd,velocity_fps,fall_deg\n0,2000,0\n1e20,1900,1\n",
+       "line 3: the ranges must increase from 0 or more, to at most 1000000 (far beyond any gun's "
+       "range)"},
+      {"range_yd,velocity_fps,fall_deg\n0,2000,0\n1000000.5,1900,1\n", "line 3: the ranges"},
+      {"range_m,velocity_mps,fall_deg\n9e18,600,0\n1e19,500,1\n", "line 2: the ranges"},
+      {"range_yd,velocity_fps,fall_deg\nnan,2000,0\n100,1900,1\n", "line 2: range 'nan' is not a number"},
+      {"range_yd,velocity_fps,fall_deg\n0,2000,0\ninf,1900,1\n", "line 3: range 'inf' is not a number"},
+      {"range_yd,velocity_fps,fall_deg\n0,2000,0\n\"100,1900,1\n", "line 3: broken quote"},
+      {"\"range_yd,velocity_fps,fall_deg\n0,2000,0\n", "line 1: broken quote"},
       {"", "empty"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(ReadRangeTable(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.text << " -> " << error;
+  }
+}
+
+// A range table is split by the one CSV reader of the case library, as
+// nbl-batch reads its input: a byte-order mark, quoted fields.
+TEST(RangeTable, ReadsWhatNblBatchReads) {
+  for (const char* text : {
+           "\xEF\xBB\xBFrange_yd,velocity_fps,fall_deg\n0,2000,0\n1000000,1900,1\n",
+           "\"range_yd\",\"velocity_fps\", \"fall_deg\"\r\n\"0\",2000,0\n1000000,\"1900\",1\n",
+           "\xEF\xBB\xBF# a source\n\"Range_YD\",\"velocity_fps\",\"fall_deg\",\"note, quoted\"\n"
+           "0,2000,0,\"a, b\"\n1000000,1900,1,\"\"\"x\"\"\"\n",
+       }) {
+    std::string error;
+    const auto t = ReadRangeTable(text, error);
+    ASSERT_TRUE(t) << text << " -> " << error;
+    EXPECT_EQ(t->unit, RangeUnit::Yards);
+    ASSERT_EQ(t->rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(t->rows[1].range, 1000000);
+    EXPECT_DOUBLE_EQ(t->rows[1].velocityFps, 1900);
   }
 }
 

@@ -74,6 +74,10 @@ def test_refusals_raise_value_error_with_the_message():
         nbl.immune_zone(TABLE, dict(SHELL, V=2000), belt=12, deck=6)
     with pytest.raises(ValueError, match="range table: .*the header needs"):
         nbl.immune_zone("a,b\n1,2\n", SHELL, belt=12, deck=6)
+    # Ranges beyond any gun's, refused as nbl-zone refuses them.
+    far = pd.DataFrame({"range_yd": [0, 1e20], "velocity_fps": [2000, 1500], "fall_deg": [0, 30]})
+    with pytest.raises(ValueError, match=r"range table: line 3: .*at most 1000000"):
+        nbl.immune_zone(far, SHELL, belt=12, deck=6)
 
 
 def test_spaced_plates_are_what_nbl_zone_gives():

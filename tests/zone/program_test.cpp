@@ -222,5 +222,25 @@ TEST(ZoneProgram, ExitStatuses) {
   }
 }
 
+// A shell file that is a failed row of nbl-batch's output fails as it does
+// there, with its own message; it is not run as the start-up shell.
+TEST(ZoneProgram, AShellReadBackFailedFails) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"CASE,ROW,STATUS,ERROR,D\n1,2,failed,\"column D: value 99 is not from 2 to 20\",\n",
+       ": column D: value 99 is not from 2 to 20\n"},
+      {"STATUS,D\nfailed,\n", ": the row read back is marked failed\n"},
+  };
+  for (const auto& c : cases) {
+    const TempFile shell(c.text);
+    const ProgramRun run =
+        Zone("immune " + kTable + " --shell " + shell.path() + " --belt 12 --deck 5");
+    EXPECT_EQ(run.status, 2) << c.text << "\n" << run.out;
+    EXPECT_EQ(run.out, "nbl-zone: " + shell.path() + c.message) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace nbl::test
