@@ -19,7 +19,10 @@ double AngleOfCosine(double c) {
 }  // namespace
 
 double BeltObliquity(double fall, double inclination, double targetAngle) {
-  return AngleOfCosine(std::cos(Radians(fall + inclination)) * std::cos(Radians(targetAngle)));
+  const double f = Radians(fall);
+  const double i = Radians(inclination);
+  return AngleOfCosine(std::cos(f) * std::cos(i) * std::cos(Radians(targetAngle)) -
+                       std::sin(f) * std::sin(i));
 }
 
 double DeckObliquity(double fall, double slope, double targetAngle) {

@@ -16,12 +16,12 @@ namespace nbl {
 inline constexpr double kMinModelObliquity = kObliquityPrompt.legal.low;
 inline constexpr double kMaxModelObliquity = kObliquityPrompt.legal.high;
 
-// The belt's obliquity: cos OB = cos(fall + inclination) x cos(target
-// angle). The inclination is from the vertical, positive when the top of
-// the belt leans outward (towards the incoming shell, so that a falling
-// shell meets it more obliquely), negative when it leans inward. This is
-// the customary compound of the two angles: exact broadside or for a
-// vertical belt, close to the exact angle otherwise.
+// The belt's obliquity: the angle between the shell's path and the belt's
+// normal, cos OB = cos(fall) cos(inclination) cos(target angle) -
+// sin(fall) sin(inclination), the exact angle. The inclination is from the
+// vertical, positive when the top of the belt leans outward (towards the
+// incoming shell, so that a falling shell meets it more obliquely), negative
+// when it leans inward. Broadside this is fall + inclination.
 double BeltObliquity(double fall, double inclination, double targetAngle);
 
 // The deck's obliquity: the angle between the shell's path and the deck's
