@@ -12,7 +12,6 @@ import numpy as np
 
 from . import _nbl
 
-_INPUT_NAMES = tuple(c["name"] for c in _nbl.input_columns())
 
 # The output columns without and with --solve T.
 OUTPUT_COLUMNS = {False: _nbl.output_columns(False), True: _nbl.output_columns(True)}
@@ -139,7 +138,7 @@ def input_columns(table, what="table", units="imperial"):
                 read_back[name] = cells * rows if len(cells) == 1 and rows != 1 else cells
             if _nbl.is_output_column(name):
                 continue
-            raise ValueError(f"no column named '{name}' (the input columns: {', '.join(_INPUT_NAMES)})")
+            raise ValueError(_nbl.no_column_text(name))
         pairs.append((own, _cells(values)))
     return rows, pairs, read_back
 

@@ -20,7 +20,7 @@ import sys
 import numpy as np
 
 import nbl
-from nbl import _table
+from nbl import _nbl, _table
 
 DEFAULT_OBLIQUITIES = (0, 30, 45, 60)
 
@@ -214,26 +214,28 @@ def compare(shell, other, *, kind="thickest", units="imperial", **options):
 
 
 def _entry(text):
+    """NAME=VALUE: the value a number, or a text the library reads as
+    nbl-batch reads a cell (Y, yes, true... for a yes/no entry)."""
     name, sep, value = text.partition("=")
-    if not sep:
+    if not sep or not name:
         raise argparse.ArgumentTypeError(f"'{text}' is not NAME=VALUE")
     try:
         return name, float(value)
     except ValueError:
-        raise argparse.ArgumentTypeError(f"'{text}': the value is not a number") from None
+        return name, value.strip()
 
 
 def _numbers_list(text):
     return [float(v) for v in text.split(",") if v.strip()]
 
 
-def main(argv=None):
-    """nbl-plot: draw one picture to a PNG or SVG file."""
+def _parser():
     parser = argparse.ArgumentParser(
         prog="nbl-plot",
         description="Draws a picture of the NBL model for one shell (or two, with --vs) to a "
                     "PNG or SVG file. The shell's entries are the columns of nbl-batch, as "
-                    "NAME=VALUE; the entries the picture varies are ignored.",
+                    "NAME=VALUE, anywhere on the line; the entries the picture varies are "
+                    "ignored.",
         epilog="Example: nbl-plot thickest D=6 WT=105 CAPPCT=20 CAPNUM=1 --vs CAPPCT=0 "
                "-o cap.png")
     parser.add_argument("--version", action="version", version="nbl-plot " + nbl.__version__)
@@ -242,7 +244,8 @@ def main(argv=None):
                              "obliquity (or velocity, with --y V); thickest: the thickest plate "
                              "penetrated against velocity")
     parser.add_argument("entries", nargs="*", type=_entry, metavar="NAME=VALUE",
-                        help="the shell's entries (D=6 WT=105 ...)")
+                        help="the shell's entries (D=6 WT=105 ...); a yes/no entry takes 1, Y, "
+                             "yes or true, 0, N, no or false, as nbl-batch does")
     parser.add_argument("-o", "--output", required=True,
                         help="the file to write: .png or .svg")
     parser.add_argument("--vs", nargs="+", type=_entry, metavar="NAME=VALUE",
@@ -254,7 +257,28 @@ def main(argv=None):
                         help="zone: the vertical axis, obliquity (default) or velocity")
     parser.add_argument("-u", "--units", choices=["imperial", "metric"], default="imperial",
                         help="units of the entries and the axes (default imperial)")
-    args = parser.parse_args(argv)
+    return parser
+
+
+def parse_arguments(argv=None):
+    """nbl-plot's command line: entries before or after the options; an
+    option not known is refused with the nearest option offered."""
+    parser = _parser()
+    args, extras = parser.parse_known_intermixed_args(argv)
+    if extras:
+        options = [o[2:] for a in parser._actions for o in a.option_strings if o.startswith("--")]
+        words = []
+        for extra in extras:
+            near = (_nbl.nearest_name(extra[2:].partition("=")[0], options)
+                    if extra.startswith("--") else None)
+            words.append(f"{extra} (did you mean --{near}?)" if near else extra)
+        parser.error("unrecognized arguments: " + " ".join(words))
+    return parser, args
+
+
+def main(argv=None):
+    """nbl-plot: draw one picture to a PNG or SVG file."""
+    parser, args = parse_arguments(argv)
     if not args.output.lower().endswith((".png", ".svg")):
         parser.error("the output must be a .png or .svg file")
 

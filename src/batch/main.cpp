@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "batch/batch.h"
+#include "cases/cli_help.h"
 #include "batch/help_text.h"
 #include "cases/input_columns.h"
 #include "cases/input_text.h"
@@ -83,7 +84,7 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     // --version ends here with status 0.
     if (e.get_exit_code() == 0) return app.exit(e) == 0 ? EndOfText() : nbl::kExitUsage;
-    return UsageError(e.what());
+    return UsageError(nbl::ParseErrorText(app, e));
   }
   if (help) {
     std::fputs(nbl::BatchHelpText().c_str(), stdout);

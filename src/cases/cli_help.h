@@ -5,6 +5,9 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <vector>
+
+#include "cases/name_suggestion.h"
 
 namespace nbl {
 
@@ -38,5 +41,33 @@ class WrappingFormatter : public CLI::Formatter {
     return d.empty() ? d : WrapAtBlanks(d, 79) + "\n";
   }
 };
+
+// CLI11's message for a command line it refuses; for an option it does not
+// know, the nearest option of the program or of its subcommand is offered
+// ("--sweeep: did you mean --sweep?").
+inline std::string ParseErrorText(const CLI::App& app, const CLI::ParseError& e) {
+  std::string text = e.what();
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) == nullptr) return text;
+  std::vector<std::string> known;
+  std::vector<const CLI::App*> apps{&app};
+  for (const CLI::App* sub : app.get_subcommands()) apps.push_back(sub);
+  for (const CLI::App* a : apps) {
+    for (const CLI::Option* opt : a->get_options()) {
+      for (const std::string& n : opt->get_lnames()) known.push_back(n);
+    }
+  }
+  const std::vector<std::string_view> names(known.begin(), known.end());
+  const std::vector<std::string> extras = app.remaining(true);
+  for (const std::string& arg : extras) {
+    if (arg.rfind("--", 0) != 0) continue;
+    const std::string bare = arg.substr(2, arg.find('=') == std::string::npos ? std::string::npos
+                                                                               : arg.find('=') - 2);
+    if (const std::optional<std::string_view> near = NearestName(bare, names)) {
+      text += extras.size() == 1 ? " (did you mean --" : " (--" + bare + ": did you mean --";
+      text += std::string(*near) + "?)";
+    }
+  }
+  return text;
+}
 
 }  // namespace nbl

@@ -1,6 +1,7 @@
 #include "cases/csv_input.h"
 
 #include "cases/input_columns.h"
+#include "cases/name_suggestion.h"
 #include "cases/number_cell.h"
 #include "cases/output_row.h"
 #include "cases/table_case.h"
@@ -108,7 +109,7 @@ std::optional<InputTable> ReadInputTable(std::string_view text, std::string& err
           }
           seen[*column] = true;
         } else if (!IsOutputColumn(name)) {
-          error = "header row " + std::to_string(lineNumber) + ": no column named '" + name + "'";
+          error = "header row " + std::to_string(lineNumber) + ": " + NoColumnText(name);
           return std::nullopt;
         }
         table.columns.push_back(column);

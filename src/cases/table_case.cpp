@@ -48,8 +48,11 @@ std::string HeaderUnitError(const InputColumn& column, std::string_view unit, Un
   if (own == unit) return {};
   const Units other = units == Units::Metric ? Units::Imperial : Units::Metric;
   if (UnitSymbol(other, column.quantity) == unit) {
-    return "column " + name + " is in " + given + ", the table's units are " + std::string(own) +
-           " (--units " + (units == Units::Metric ? "imperial" : "metric") + " reads it)";
+    const bool metric = units == Units::Metric;
+    return "column " + name + " is in " + given + ", the table's units are " +
+           (metric ? "metric" : "imperial") + " (" + name + " in " +
+           std::string(UnitName(units, column.quantity)) + "); --units " +
+           (metric ? "imperial" : "metric") + " reads it";
   }
   return "column " + name + ": unknown unit " + given + " (" + std::string(own) + " here)";
 }

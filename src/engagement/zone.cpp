@@ -155,10 +155,15 @@ std::optional<Zone> ComputeZone(const ZoneSetup& setup, const RangeTable& table,
                          " times over the table's rows; the outer edge is the last change");
   }
   if (!zone.inner) {
-    zone.notes.push_back("the belt is completely penetrated at the table's longest range");
+    zone.notes.push_back("the belt is completely penetrated at the table's longest range (" +
+                         RangeText(table.rows.back().range, table.unit) +
+                         "): there is no inner edge");
   }
   if (!zone.outer) {
-    zone.notes.push_back("the deck is not completely penetrated at any range up to the table's last");
+    zone.notes.push_back("the deck is not completely penetrated at any range of the table, out to "
+                         "its last (" +
+                         RangeText(table.rows.back().range, table.unit) +
+                         "): there is no outer edge");
   }
   return zone;
 }

@@ -13,6 +13,7 @@
 #include "cases/csv_input.h"
 #include "numeric/float_text.h"
 #include "cases/input_columns.h"
+#include "cases/name_suggestion.h"
 #include "cases/output_row.h"
 #include "cases/table_case.h"
 #include "cases/units.h"
@@ -228,6 +229,13 @@ PYBIND11_MODULE(_nbl, m) {
   m.def("output_columns", &OutputColumns, py::arg("solving") = false,
         "The output columns in order, with their types.");
   m.def("is_output_column", &IsOutputColumn, py::arg("name"));
+  m.def("no_column_text", [](const std::string& name) { return nbl::NoColumnText(name); },
+        py::arg("name"), "The message for a column name not known, with the nearest name.");
+  m.def("nearest_name", [](const std::string& name, const std::vector<std::string>& names) -> py::object {
+          const std::vector<std::string_view> views(names.begin(), names.end());
+          const std::optional<std::string_view> near = nbl::NearestName(name, views);
+          return near ? py::str(std::string(*near)) : py::object(py::none());
+        }, py::arg("name"), py::arg("names"), "The nearest of `names` to a mistyped name, or None.");
   m.def("find_input_column", [](const std::string& name) -> py::object {
     const std::optional<std::size_t> index = nbl::FindInputColumn(name);
     if (!index) return py::none();

@@ -130,6 +130,11 @@ int Run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() != 0) {
+      std::fprintf(stderr, "%s\nRun with --help for more information.\n",
+                   nbl::ParseErrorText(app, e).c_str());
+      return kExitUsage;
+    }
     if (app.exit(e) != 0) return kExitUsage;
     // --help and --version: their text written whole, or an output that
     // cannot be written.

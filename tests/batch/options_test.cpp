@@ -249,8 +249,10 @@ TEST(HeaderUnits, NamedInTheHeaderAndReadBack) {
     other.units = metric ? Units::Imperial : Units::Metric;
     const BatchRun refused = RunBatchOn(run.out, other);
     EXPECT_EQ(refused.status, kExitUsage);
-    EXPECT_NE(refused.err.find(metric ? "column D is in mm, the table's units are in"
-                                      : "column D is in in, the table's units are mm"),
+    EXPECT_NE(refused.err.find(metric ? "column D is in mm, the table's units are imperial (D in "
+                                        "inches); --units metric reads it"
+                                      : "column D is in in, the table's units are metric (D in "
+                                        "mm); --units imperial reads it"),
               std::string::npos)
         << refused.err;
   }

@@ -128,6 +128,11 @@ TEST(BatchProgram, MessagesNameTheProgramAndTheReason) {
   } cases[] = {
       {"--format xml", "nbl-batch: --format: xml not in {csv,json,jsonl,text}"},
       {"--bogus", "nbl-batch: "},
+      {"--sweeep OB=0:10:5",
+       "nbl-batch: The following argument was not expected: --sweeep (did you mean --sweep?)"},
+      {"--colums T --bogus",
+       "nbl-batch: The following arguments were not expected: --bogus --colums (--colums: did you "
+       "mean --columns?)"},
       {"--sweep OB=0:10", "nbl-batch: --sweep OB=0:10: expected NAME=FROM:TO:STEP"},
       {"/nonexistent/cases.csv", "nbl-batch: cannot read /nonexistent/cases.csv: No such file"},
       {"--columns=", "nbl-batch: --columns: 1 required TEXT missing"},

@@ -146,7 +146,8 @@ TEST(Ranges, MultipliersUpToTenAndAnyEdgeDrop) {
 
 TEST(BadInput, AnUnusableHeaderStopsEverything) {
   for (const auto& [input, message] : std::vector<std::pair<std::string, std::string>>{
-           {"D,OBL\n3,20\n", "no column named 'OBL'"},
+           {"D,OBL\n3,20\n", "no column named 'OBL' (did you mean OB?)"},
+           {"Thickness\n3\n", "no column named 'Thickness' (the input columns: D, WT, T,"},
            {"D,T,d\n3,1,3\n", "column d given twice"},
            {"\"D,T\n3,1\n", "broken quote"},
        }) {

@@ -72,6 +72,10 @@ TEST(Zone, InnerEdgeOnATableWithAKnownAnswer) {
   ASSERT_EQ(zone->rows.size(), 3u);
   EXPECT_EQ(zone->rows[1].belt.run.result.in.V, 1500);
   EXPECT_FLOAT_EQ(zone->rows[1].deck.run.result.in.OB, 70);
+  ASSERT_EQ(zone->notes.size(), 1u);
+  EXPECT_EQ(zone->notes[0],
+            "the deck is not completely penetrated at any range of the table, out to its last "
+            "(20000 yd): there is no outer edge");
 }
 
 // A velocity rising 0.1 ft/s a metre (made up, to give the deck an edge):
@@ -106,6 +110,10 @@ TEST(Zone, NoneWhenTheBeltIsPenetratedAtTheLongestRange) {
   EXPECT_FALSE(zone->inner);
   EXPECT_FALSE(zone->immune);
   EXPECT_EQ(ZoneSummary(*zone, RangeUnit::Yards), "immune zone: none");
+  ASSERT_FALSE(zone->notes.empty());
+  EXPECT_EQ(zone->notes[0],
+            "the belt is completely penetrated at the table's longest range (20000 yd): there is "
+            "no inner edge");
 }
 
 // At a 5-degree fall the deck is struck at 85 degrees: not computed, and

@@ -124,7 +124,7 @@ def test_a_table_with_units_in_its_header_reads_as_in_nbl_batch(batch):
     table, _ = batch(written.to_csv(index=False), "--units", "metric")
     frame = pd.read_csv(io.StringIO(written.to_csv(index=False)))
     expect_same(nbl.run_table(frame, units="metric"), table)
-    with pytest.raises(ValueError, match=r"column D is in mm, the table.s units are in"):
+    with pytest.raises(ValueError, match=r"column D is in mm, the table.s units are imperial \(D in inches\)"):
         nbl.run_table(frame)
 
 

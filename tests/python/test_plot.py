@@ -93,3 +93,34 @@ def test_nbl_plot_refuses_bad_entries(tmp_path):
     done = subprocess.run([program, "nbl", "D=6", "-o", str(tmp_path / "x.pdf")],
                           capture_output=True, text=True)
     assert done.returncode == 2 and ".png or .svg" in done.stderr
+
+
+@pytest.mark.parametrize("argv, entries", [
+    (["zone", "D=6", "--y", "V", "T=12", "-o", "x.png"], {"D": 6, "T": 12}),
+    (["-o", "x.png", "nbl", "--units", "metric", "D=152", "WT=47.6"], {"D": 152, "WT": 47.6}),
+    (["thickest", "D=6", "--obliquities", "0,45", "EDGEON=Y", "--vs", "CAPPCT=0", "-o", "x.png"],
+     {"D": 6, "EDGEON": "Y"}),
+])
+def test_nbl_plot_takes_the_entries_anywhere_on_the_line(argv, entries):
+    _, args = plot.parse_arguments(argv)
+    assert dict(args.entries) == entries
+
+
+@pytest.mark.parametrize("yes, no", [("1", "0"), ("1.0", "0.0"), ("Y", "N"), ("yes", "no"),
+                                     ("true", "false"), ("True", "FALSE")])
+def test_nbl_plot_takes_the_yes_no_words_of_nbl_batch(yes, no):
+    for word, answer in ((yes, 1), (no, 0)):
+        _, args = plot.parse_arguments(["nbl", "D=8", "WT=260", "CAPPCT=3", "CAPNUM=1",
+                                        f"EDGEON={word}", "-o", "x.png"])
+        assert nbl.run(**dict(args.entries))["EDGEON"] == answer
+
+
+def test_nbl_plot_offers_the_nearest_option(tmp_path):
+    program = os.environ.get("NBL_PLOT", "nbl-plot")
+    done = subprocess.run([program, "nbl", "D=6", "--obliquites", "0,30", "-o",
+                           str(tmp_path / "x.png")], capture_output=True, text=True)
+    assert done.returncode == 2
+    assert "unrecognized arguments: --obliquites (did you mean --obliquities?)" in done.stderr
+    done = subprocess.run([program, "nbl", "EDGEON=maybe", "-o", str(tmp_path / "x.png")],
+                          capture_output=True, text=True)
+    assert done.returncode == 2 and "column EDGEON, value 'maybe': not a yes/no answer" in done.stderr

@@ -75,8 +75,10 @@ def test_scalars_broadcast_and_columns_keep_their_index():
     assert len(nbl.run_table({"T": 2, "V": 2000})) == 1
     with pytest.raises(ValueError, match="2 values for 3 rows"):
         nbl.run_table({"T": [1, 2, 3], "OB": [0, 10]})
-    with pytest.raises(ValueError, match="no column named 'THICK'"):
+    with pytest.raises(ValueError, match=r"no column named 'THICK' \(the input columns: D, WT, T,"):
         nbl.run_table({"THICK": [1]})
+    with pytest.raises(ValueError, match=r"no column named 'CAPPC' \(did you mean CAPPCT\?\)"):
+        nbl.run_table({"CAPPC": [1]})
 
 
 def test_a_result_runs_again_to_itself():

@@ -210,6 +210,8 @@ TEST(ZoneProgram, ExitStatuses) {
       {"--version >/dev/full", 1, ""},
       {"immune " + kShell + " --shell " + kShell + " --belt 1 --deck 1", 2, "the header needs"},
       {"immune " + kTable + " --shell " + kTable + " --belt 1 --deck 1", 2, "no column named"},
+      {"immune " + kTable + " --shell " + kShell + " --belt 1 --deck 1 --belt-inclinaton 3", 2,
+       "did you mean --belt-inclination?"},
       {"immune " + kTable + " --shell " + kShell + " --belt 1000 --deck 1", 2, "belt: column T"},
       {"spaced --shell " + kShell + " -V 2000 --plate 1,1,25,10", 2, "takes no spacing angle"},
       {"spaced --shell " + kShell + " -V 2000 --plate 1,x", 2, "'x' is not a number"},

@@ -1,0 +1,24 @@
+// A name mistyped: the nearest of the names known, offered in the message
+// that refuses it ("did you mean ...?"), or the names themselves when none
+// is near.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace nbl {
+
+// The name of `names` nearest to `name`, ignoring case, when it is near
+// enough to be a slip of the keyboard: at most one letter wrong, missing,
+// extra or two letters swapped in a name of up to 4 letters, at most two in
+// a longer one. The first of equally near names; none for an exact match.
+std::optional<std::string_view> NearestName(std::string_view name,
+                                            std::span<const std::string_view> names);
+
+// "no column named 'NAME'" followed by the nearest input or output column
+// ("(did you mean CAPPCT?)"), or by the input columns when none is near.
+std::string NoColumnText(std::string_view name);
+
+}  // namespace nbl
