@@ -22,10 +22,12 @@ and m/s.
 
 from . import _nbl
 from . import _table
+from ._table import ShellUnitsWarning
 from .zone import immune_zone, spaced_plates
 
 __all__ = ["run", "run_table", "sweep", "solve_thickness", "Figure", "INPUT_COLUMNS",
-           "OUTPUT_COLUMNS", "describe_inputs", "immune_zone", "spaced_plates"]
+           "OUTPUT_COLUMNS", "describe_inputs", "immune_zone", "spaced_plates",
+           "ShellUnitsWarning"]
 
 __version__ = _nbl.version
 

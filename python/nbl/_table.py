@@ -7,6 +7,8 @@ texts, and the library reads them as the batch program reads a CSV cell.
 
 import numbers
 import os
+import sys
+import warnings
 
 import numpy as np
 
@@ -171,11 +173,36 @@ def run_arrays(rows, pairs, axes, *, units, solve, row_numbers, first_case, jobs
     """The raw result of the case library: output column name to arrays."""
     units, jobs = check_units(units), check_jobs(jobs)
     first_case = check_first_case(first_case)
-    return _nbl.run_block(rows, pairs, axes, units=units, solve=solve, thickest=thickest,
-                          row_numbers=row_numbers,
-                          first_case=first_case, jobs=jobs,
-                          status=(read_back or {}).get("STATUS"),
-                          error=(read_back or {}).get("ERROR"))
+    raw = _nbl.run_block(rows, pairs, axes, units=units, solve=solve, thickest=thickest,
+                         row_numbers=row_numbers,
+                         first_case=first_case, jobs=jobs,
+                         status=(read_back or {}).get("STATUS"),
+                         error=(read_back or {}).get("ERROR"))
+    warn_shell(raw["__warning__"])
+    return raw
+
+
+def warn_shell(text):
+    """The case library's warning of a shell in the other units, if any, as
+    a ShellUnitsWarning at the user's line."""
+    if text:
+        warnings.warn(text, ShellUnitsWarning, stacklevel=_caller_level())
+
+
+def _caller_level():
+    """The stack level of the first caller outside this package, for a
+    warning that names the user's line."""
+    package = os.path.dirname(os.path.abspath(__file__))
+    frame, level = sys._getframe(1), 1
+    while frame is not None and os.path.dirname(os.path.abspath(frame.f_code.co_filename)) == package:
+        frame, level = frame.f_back, level + 1
+    return level
+
+
+class ShellUnitsWarning(UserWarning):
+    """A shell no real projectile matches: its weight over its diameter
+    cubed is far outside that of real shot and shell, so its figures are
+    most likely in the other units. The cases are computed as given."""
 
 
 def to_frame(raw, solving, index=None):

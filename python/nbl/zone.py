@@ -18,7 +18,7 @@ import os
 import numpy as np
 import pandas as pd
 
-from . import _nbl
+from . import _nbl, _table
 from ._table import check_units
 
 __all__ = ["immune_zone", "spaced_plates", "ImmuneZone"]
@@ -157,6 +157,7 @@ def immune_zone(range_table, shell, *, belt, deck, belt_inclination=0, deck_slop
     text = _nbl.immune_zone(arguments["range_table"], arguments["shell"], arguments["belt"],
                             arguments["belt_inclination"], arguments["deck"],
                             arguments["deck_slope"], arguments["target_angle"], units)
+    _table.warn_shell(_nbl.shell_warning(arguments["shell"], units))
     return ImmuneZone(json.loads(text), arguments)
 
 
@@ -185,4 +186,5 @@ def spaced_plates(shell, velocity, plates, *, obliquity=0, units="imperial"):
         sequence.append(_plate(p, f"plate {i + 1}") + (spacing,))
     text = _nbl.spaced_plates(_shell(shell), float(velocity), float(obliquity), sequence,
                               check_units(units))
+    _table.warn_shell(_nbl.shell_warning(_shell(shell), check_units(units)))
     return pd.DataFrame(json.loads(text))

@@ -10,6 +10,7 @@
 #include "cases/csv_input.h"
 #include "cases/input_columns.h"
 #include "cases/output_row.h"
+#include "cases/shell_check.h"
 #include "batch/pivot_table.h"
 #include "batch/progress.h"
 
@@ -62,6 +63,7 @@ struct BlockOutput {
   long long rows = 0;
   long long failed = 0;
   std::vector<FailedCase> shown;
+  ShellCheck shells;
 };
 
 // One thread's rows: each case's cells formatted into its block's text.
@@ -76,6 +78,7 @@ class TextSink : public CaseSink {
     FillRow(c.Row(), options_.units, options_.solveThickness, cells_);
     formatter_->Row(cells_, out.text);
     ++out.rows;
+    if (c.result != nullptr) out.shells.Add(c.result->in.D, c.result->in.WT);
     if (c.result == nullptr && out.failed++ < kShownFailures) {
       out.shown.push_back({c.caseNumber, c.row, std::string(c.error)});
     }
@@ -177,6 +180,7 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
   long long done = 0;
   long long failed = 0;
   long long shown = 0;
+  ShellCheck shells;
   RunCases(
       plan, shape,
       [&] { return std::make_unique<TextSink>(options, blocks, writer->Formatter()); },
@@ -190,6 +194,7 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
           ++shown;
         }
         failed += block.failed;
+        shells.Merge(block.shells);
         writer->Rows(block.text.View(), block.rows);
         done += block.rows;
         progress.Update(done);
@@ -197,6 +202,7 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
         block.rows = 0;
         block.failed = 0;
         block.shown.clear();
+        block.shells = ShellCheck{};
         return true;
       });
   progress.Erase();
@@ -204,6 +210,8 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
   if (!writer->Finish(error)) {
     return UsageError(err, error.empty() ? "cannot write the output" : error);
   }
+  const std::string warning = shells.Warning(options.units);
+  if (!warning.empty()) std::fprintf(err, "nbl-batch: warning: %s\n", warning.c_str());
   if (failed == 0) return kExitOk;
   std::fprintf(err, "nbl-batch: %lld of %lld cases failed%s\n", failed, total,
                failed > kShownFailures

@@ -15,6 +15,7 @@
 #include "cases/input_columns.h"
 #include "cases/name_suggestion.h"
 #include "cases/output_row.h"
+#include "cases/shell_check.h"
 #include "cases/table_case.h"
 #include "cases/units.h"
 
@@ -92,6 +93,27 @@ bool IsOutputColumn(const std::string& name) {
     }
   }
   return false;
+}
+
+// The warning of shells that no real projectile matches (figures in the
+// other units), from the D and WT cells written, taken back to the model's
+// units; empty when there is none.
+std::string ShellWarning(nbl::Units units, const std::vector<nbl::BlockOutputColumn>& columns,
+                         const std::vector<nbl::BlockSink>& sinks, py::ssize_t cases) {
+  const nbl::BlockSink* d = nullptr;
+  const nbl::BlockSink* wt = nullptr;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].name == "D") d = &sinks[i];
+    if (columns[i].name == "WT") wt = &sinks[i];
+  }
+  nbl::ShellCheck shells;
+  if (d == nullptr || wt == nullptr || d->numbers == nullptr || wt->numbers == nullptr) return {};
+  for (py::ssize_t k = 0; k < cases; ++k) {
+    if (d->empty[k] || wt->empty[k]) continue;
+    shells.Add(static_cast<float>(nbl::ToModel(units, nbl::Quantity::Length, d->numbers[k])),
+               static_cast<float>(nbl::ToModel(units, nbl::Quantity::Weight, wt->numbers[k])));
+  }
+  return shells.Warning(units);
 }
 
 using Numbers = py::array_t<double, py::array::c_style | py::array::forcecast>;
@@ -215,6 +237,7 @@ py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
         py::make_tuple(py::array_t<long long>(indices.size(), indices.data()), words);
   }
   out["__cases__"] = cases;
+  out["__warning__"] = ShellWarning(block.units, columns, sinks, cases);
   return out;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cases/input_columns.h"
+#include "cases/name_suggestion.h"
+#include "cases/shell_check.h"
 #include "cases/table_case.h"
 #include "engagement/spaced.h"
 #include "engagement/zone.h"
@@ -32,7 +34,7 @@ nbl::TableCase ShellOf(const py::dict& entries) {
   for (const auto& [key, value] : entries) {
     const std::string name = py::str(key);
     const std::optional<std::size_t> index = nbl::FindInputColumn(name);
-    if (!index) throw py::key_error("no input column named '" + name + "'");
+    if (!index) throw py::key_error(nbl::NoColumnText(name));
     const nbl::InputColumn& column = nbl::kInputColumns[*index];
     std::string error;
     bool ok = true;
@@ -103,4 +105,10 @@ void BindZone(py::module_& m) {
   m.def("spaced_plates", &SpacedPlates, py::arg("shell"), py::arg("velocity"),
         py::arg("obliquity"), py::arg("plates"), py::arg("units"),
         "Plates in sequence as nbl-zone spaced -f json gives them (JSON text).");
+  m.def("shell_warning",
+        [](const py::dict& shell, const std::string& units) {
+          return nbl::ShellWarning(ShellOf(shell), UnitsOf(units));
+        },
+        py::arg("shell"), py::arg("units"),
+        "The warning nbl-zone gives for a shell no real projectile matches, or ''.");
 }

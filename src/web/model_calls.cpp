@@ -16,6 +16,7 @@
 #include "cases/case_runner.h"
 #include "cases/input_columns.h"
 #include "cases/output_row.h"
+#include "cases/shell_check.h"
 #include "cases/sweep.h"
 #include "cases/table_writer.h"
 #include "cases/table_case.h"
@@ -165,9 +166,10 @@ class JsonRows {
 class JsonRowSink : public CaseSink {
  public:
   JsonRowSink(Units units, bool solving, std::unique_ptr<RowFormatter> formatter, RowText& text,
-              long long& count, long long total, std::chrono::steady_clock::time_point deadline)
+              long long& count, long long total, std::chrono::steady_clock::time_point deadline,
+              ShellCheck& shells)
       : units_(units), solving_(solving), formatter_(std::move(formatter)), text_(text),
-        count_(count), total_(total), deadline_(deadline) {}
+        count_(count), total_(total), deadline_(deadline), shells_(shells) {}
 
   void Case(std::size_t, const CaseOutcome& c) override {
     if (std::chrono::steady_clock::now() > deadline_) {
@@ -175,6 +177,7 @@ class JsonRowSink : public CaseSink {
                              std::to_string(c.index) + " of " + std::to_string(total_) +
                              " cases"};
     }
+    if (c.result != nullptr) shells_.Add(c.result->in.D, c.result->in.WT);
     FillRow(c.Row(), units_, solving_, cells_);
     formatter_->Row(cells_, text_);
     ++count_;
@@ -188,6 +191,7 @@ class JsonRowSink : public CaseSink {
   long long& count_;
   long long total_;
   std::chrono::steady_clock::time_point deadline_;
+  ShellCheck& shells_;
   std::vector<Cell> cells_;
 };
 
@@ -402,6 +406,15 @@ std::string BuildColumnsReply() {
                     {"maxTableCases", kMaxTableCases}});
 }
 
+// The warnings beside the figures: the shell that no real projectile
+// matches (figures in the other units).
+ojson WarningsJson(const ShellCheck& shells, Units units) {
+  ojson warnings = ojson::array();
+  const std::string shell = shells.Warning(units);
+  if (!shell.empty()) warnings.push_back(shell);
+  return warnings;
+}
+
 Reply RunOne(const json& request) {
   CheckRequest(request, {"units", "case"});
   const Units units = ReadUnits(request);
@@ -418,8 +431,11 @@ Reply RunOne(const json& request) {
   FillRow({1, 1, &r, {}, SolveKind::NotSolved}, units, false, cells);
   JsonRows rows(OutputColumnNames(false), {});
   rows.Row(cells);
+  ShellCheck shells;
+  shells.Add(r.in.D, r.in.WT);
   const ojson reply{
       {"units", std::string(UnitsWord(units))},
+      {"warnings", WarningsJson(shells, units)},
       {"row", ojson::parse(rows.Finish()).at(0)},
       {"report", ReportText(r.in, r.res)},
       {"asked", AskedColumns(c)},
@@ -467,9 +483,13 @@ Reply Table(const json& request, std::chrono::steady_clock::time_point deadline)
   const RunShape shape = ShapeRun(plan.cases, 1);
   RowText text;
   long long pending = 0;
+  ShellCheck shells;
   RunCases(
       plan, shape,
-      [&] { return std::make_unique<JsonRowSink>(units, solving, rows.Formatter(), text, pending, plan.cases, deadline); },
+      [&] {
+        return std::make_unique<JsonRowSink>(units, solving, rows.Formatter(), text, pending,
+                                             plan.cases, deadline, shells);
+      },
       [&](const CaseBlock&) {
         rows.Rows(text.View(), pending);
         text.Clear();
@@ -477,6 +497,7 @@ Reply Table(const json& request, std::chrono::steady_clock::time_point deadline)
         return true;
       });
   body += rows.Finish();
+  body += ",\"warnings\":" + Dump(WarningsJson(shells, units));
   body += '}';
   return {200, std::move(body)};
 }

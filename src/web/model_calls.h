@@ -35,7 +35,9 @@ Reply ColumnsReply();
 // POST /api/run: {"units": ..., "case": {...}}. 200 with the batch program's
 // row of the case ("row", keyed by column), the report as the console prints
 // it ("report"), the columns the dialog asks in this case ("asked"), and the
-// thickness limits with the diameter used ("thickness"); 400 with "error"
+// thickness limits with the diameter used ("thickness"), and "warnings", a
+// list of texts (a shell no real projectile matches: figures most likely in
+// the other units; computed as given); 400 with "error"
 // naming the column, the value and its legal entries when an entry is
 // refused (with "asked" known up to that column, "askedThrough"), or saying
 // what is wrong with the request.
@@ -45,8 +47,8 @@ Reply RunOneCase(const nlohmann::json& request);
 // "solve": "T", "columns": [...]}. Each sweep is "NAME=FROM:TO:STEP" or
 // {"column", "from", "to", "step"}, as the batch program's --sweep; "solve"
 // as its --solve; "columns" chooses the output columns (all by default). 200
-// with "columns" and "rows" (one per case, a refused case as a failed row
-// with its message), 400 for a bad request, 413 beyond kMaxTableCases cases,
+// with "columns", "rows" (one per case, a refused case as a failed row
+// with its message) and "warnings" (as for one case, over the table), 400 for a bad request, 413 beyond kMaxTableCases cases,
 // 503 when the table is not done by `deadline`.
 Reply RunTable(const nlohmann::json& request, std::chrono::steady_clock::time_point deadline);
 

@@ -9,6 +9,7 @@
 #include "cases/cli_help.h"
 #include "cases/input_text.h"
 #include "cases/number_cell.h"
+#include "cases/shell_check.h"
 #include "engagement/spaced.h"
 #include "engagement/zone.h"
 #include "engagement/zone_output.h"
@@ -151,6 +152,8 @@ int Run(int argc, char** argv) {
   }
   nbl::TableCase shell{};
   if (!nbl::ReadShellTable(shellText, shell, error)) return Fail(shellPath + ": " + error);
+  const std::string warning = nbl::ShellWarning(shell, u);
+  if (!warning.empty()) std::fprintf(stderr, "nbl-zone: warning: %s\n", warning.c_str());
 
   std::string out;
   if (*immune) {

@@ -228,6 +228,42 @@ TEST(Messages, AFewRefusedCasesThenTheirCount) {
   EXPECT_NE(table.At(1000, "ERROR").find("value 1000: refused"), std::string::npos);
 }
 
+// Figures in the other units are computed as given, and said once, with the
+// count of such cases, on every number of threads.
+TEST(Messages, ShellsInTheOtherUnitsWarnedOnceWithTheirCount) {
+  const struct {
+    std::string input;
+    Units units;
+    std::vector<std::string> sweeps;
+    unsigned jobs;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {"D,WT\n6,105\n16,2700\n", Units::Imperial, {}, 1, ""},
+      {"D,WT\n152.4,47.6\n", Units::Metric, {}, 1, ""},
+      {"D,WT\n152,59\n", Units::Imperial, {}, 1,
+       "nbl-batch: warning: the shell's weight over its diameter cubed, WT/D^3, is 1.68e-05 "
+       "lb/in^3, far from the 0.4 to 0.75 of real shot and shell: are D and WT in mm and kg? They "
+       "are read as inches and pounds; the case is computed as given\n"},
+      {"D,WT\n6,105\n152,59\n", Units::Imperial, {"T=1:2:0.1"}, 4,
+       "nbl-batch: warning: 11 of 22 cases: the shell's weight over its diameter cubed, WT/D^3, "
+       "is 1.68e-05 lb/in^3 in the first of them"},
+      {"D,WT\n6,105\n", Units::Metric, {"T=1:2:0.1"}, 4, "nbl-batch: warning: 11 of 11 cases: "},
+  };
+  for (const auto& c : cases) {
+    BatchOptions options = WithSweeps(c.sweeps);
+    options.units = c.units;
+    options.jobs = c.jobs;
+    const BatchRun run = RunBatchOn(c.input, options);
+    EXPECT_EQ(run.status, kExitOk) << c.input << run.err;
+    if (*c.warning == '\0') {
+      EXPECT_EQ(run.err, "") << c.input;
+    } else {
+      EXPECT_EQ(run.err.rfind(c.warning, 0), 0u) << c.input << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+  }
+}
+
 TEST(Sweeps, EveryRowExpandsIntoTheGridFirstSweepSlowest) {
   const BatchRun run = RunBatchOn("D,V\n3,2000\n6,2500\n", WithSweeps({"T=1:3:1", "OB=0:60:30"}));
   ASSERT_EQ(run.status, kExitOk) << run.err;

@@ -124,3 +124,8 @@ def test_nbl_plot_offers_the_nearest_option(tmp_path):
     done = subprocess.run([program, "nbl", "EDGEON=maybe", "-o", str(tmp_path / "x.png")],
                           capture_output=True, text=True)
     assert done.returncode == 2 and "column EDGEON, value 'maybe': not a yes/no answer" in done.stderr
+
+
+def test_inches_given_as_mm_are_warned():
+    with pytest.warns(nbl.ShellUnitsWarning, match="are D and WT in inches and pounds"):
+        plot.thickest_defeated({"D": 6, "WT": 105}, velocity=(1000, 2000, 500), units="metric")

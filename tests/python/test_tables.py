@@ -1,4 +1,6 @@
 """Entries, refusals, broadcasting and dtypes of run and run_table."""
+import warnings
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -122,3 +124,25 @@ def test_help_tells_what_to_type():
                   "OB ", "SOFTCAP", "Yes/no", "ValueError"]:
         assert words in text
     assert "units" in nbl.run_table.__doc__ and "Float32" in nbl.run_table.__doc__
+
+
+@pytest.mark.parametrize("call, warned", [
+    (lambda: nbl.run(D=152, WT=59), "in mm and kg?"),
+    (lambda: nbl.run(D=6, WT=105, units="metric"), "in inches and pounds?"),
+    (lambda: nbl.sweep({"D": 152, "WT": 59}, T=[1, 2, 3]), "3 of 3 cases: "),
+    (lambda: nbl.solve_thickness({"D": 152, "WT": 59, "V": 2000}), "WT/D^3"),
+    (lambda: nbl.run_table({"D": [6, 152], "WT": [105, 59]}), "1 of 2 cases: "),
+    (lambda: nbl.run(D=6, WT=105), None),
+    (lambda: nbl.run(D=152.4, WT=47.6, units="metric"), None),
+    (lambda: nbl.run(), None),
+])
+def test_a_shell_in_the_other_units_is_computed_with_a_warning(call, warned):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        call()
+    shells = [w for w in caught if issubclass(w.category, nbl.ShellUnitsWarning)]
+    if warned is None:
+        assert shells == []
+    else:
+        assert len(shells) == 1 and warned in str(shells[0].message)
+        assert shells[0].filename == __file__, "the warning names the caller's line"

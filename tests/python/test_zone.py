@@ -2,6 +2,7 @@
 same study, figure by figure; the zone's picture draws its curves, armour
 lines and shaded zone."""
 import json
+import warnings
 import os
 import subprocess
 
@@ -110,3 +111,15 @@ def test_zone_picture():
         assert y[at] == float(zone.rows.loc[zone.rows["RANGE"] == 20000, "BELT_DEFEATED"].iloc[0])
     finally:
         plt.close("all")
+
+
+def test_a_shell_in_the_other_units_is_warned_as_nbl_zone_warns():
+    metric = {"D": 406.4, "WT": 1224.7}  # the 16-inch shell in mm and kg, given as imperial
+    with pytest.warns(nbl.ShellUnitsWarning, match=r"WT/D\^3, is 1\.82e-05 lb/in\^3"):
+        nbl.spaced_plates(metric, 1900, [1])
+    with pytest.warns(nbl.ShellUnitsWarning, match="are D and WT in mm and kg"):
+        nbl.immune_zone(TABLE, metric, belt=12.2, deck=6)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        nbl.spaced_plates(metric, 579, [25.4], units="metric")
+        nbl.spaced_plates(SHELL, 1900, [1])

@@ -87,6 +87,25 @@ def test_a_table_gives_the_batch_programs_rows(server):
         same_figures(mine, theirs)
 
 
+@pytest.mark.parametrize("units, case, warned", [
+    ("imperial", {}, False),
+    ("imperial", {"D": 6, "WT": 105}, False),
+    ("imperial", {"D": 152, "WT": 59}, "are D and WT in mm and kg?"),
+    ("metric", {"D": 152, "WT": 59}, False),
+    ("metric", {"D": 6, "WT": 105}, "are D and WT in inches and pounds?"),
+])
+def test_a_shell_no_real_projectile_matches_is_warned_not_refused(server, units, case, warned):
+    r = server.post("/api/run", {"units": units, "case": case})
+    assert r.status_code == 200, r.text
+    warnings = r.json()["warnings"]
+    if warned:
+        assert len(warnings) == 1 and warned in warnings[0] and "WT/D^3" in warnings[0]
+    else:
+        assert warnings == []
+    table = server.post("/api/table", {"units": units, "case": case, "sweeps": ["T=1:2:1"]}).json()
+    assert (table["warnings"][0].startswith("2 of 2 cases: ") if warned else table["warnings"] == [])
+
+
 def test_every_answer_carries_the_security_headers_and_no_cookie(server):
     answers = [server.get("/"), server.get("/app.js"), server.get("/api/columns"),
                server.get("/nothing"), server.post("/api/run", {"case": {"OB": 99}}),

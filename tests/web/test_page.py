@@ -155,3 +155,19 @@ def test_metric_toggle_and_the_shared_link(server, browser):
     assert browser.find_element(By.ID, "in-EDGEON").is_selected()
     wait(browser, charts_drawn)
     no_console_errors(browser)
+
+
+def test_a_shell_in_the_other_units_is_computed_with_a_warning(server, browser):
+    # A 152 mm, 59 kg shell typed as inches and pounds: computed as given, warned.
+    browser.get(server.url + "/?D=152&WT=59&T=5&V=2000")
+    wait_for_report(browser)
+    warning = browser.find_element(By.ID, "warnings")
+    wait(browser, lambda d: warning.is_displayed())
+    assert "WT/D^3" in warning.text and "in mm and kg?" in warning.text
+    # A real 6-inch shell: no warning.
+    type_into(browser, "D", "6")
+    type_into(browser, "WT", "105")
+    old = report_text(browser)
+    browser.find_element(By.ID, "run").click()
+    wait_for_report(browser, old)
+    assert not warning.is_displayed()

@@ -189,6 +189,28 @@ TEST(ZoneProgram, HelpFitsEightyColumns) {
   }
 }
 
+// A shell in the other units is computed as given, with one warning.
+TEST(ZoneProgram, AShellInTheOtherUnitsIsWarned) {
+  const TempFile metric("D,WT\n152,59\n");
+  const struct {
+    std::string units, velocity;
+    bool warned;
+  } cases[] = {{"", "1900", true}, {"-u metric", "579", false}};
+  for (const auto& c : cases) {
+    for (const std::string& run :
+         {"spaced --shell " + metric.path() + " --plate 1 -V " + c.velocity + " " + c.units,
+          "immune " + kTable + " --shell " + metric.path() + " --belt 1 --deck 1 " + c.units}) {
+      const ProgramRun zone = Zone(run);
+      EXPECT_EQ(zone.status, 0) << run << "\n" << zone.out;
+      const std::size_t at = zone.out.find("nbl-zone: warning: the shell's weight over its diameter "
+                                           "cubed, WT/D^3, is 1.68e-05 lb/in^3");
+      EXPECT_EQ(at != std::string::npos, c.warned) << run << "\n" << zone.out;
+      EXPECT_EQ(zone.out.find("warning:", c.warned ? at + 20 : 0), std::string::npos)
+          << "once: " << zone.out;
+    }
+  }
+}
+
 TEST(ZoneProgram, ExitStatuses) {
   const struct {
     std::string arguments;

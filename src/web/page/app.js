@@ -271,6 +271,9 @@ async function compute() {
   $("status").textContent = "Computing…";
   $("error").hidden = true;
   const { status, reply } = await api("/api/run", { units: units(), case: c });
+  const warnings = $("warnings");
+  warnings.textContent = status === 200 ? (reply.warnings || []).map((w) => "Warning: " + w).join("\n") : "";
+  warnings.hidden = warnings.textContent === "";
   if (status !== 200) {
     if (reply.asked) showAsked(reply.asked, reply.askedThrough);
     $("status").textContent = "";
