@@ -111,8 +111,8 @@ constexpr OptionHelp kOptions[] = {
      "name each column's unit in the CSV header and the JSON keys, e.g. T[in] or T[mm]; such a "
      "header reads back"},
     {"-j, --jobs", "N",
-     "compute the cases on N threads (default: one per core of the machine); the rows come out "
-     "in input order whatever N"},
+     "compute the cases on N threads, at most one per core of the machine (the default); the "
+     "rows come out in input order whatever N"},
     {"--count", "",
      "print the number of cases the command line gives (rows times sweep grid), without "
      "computing them"},

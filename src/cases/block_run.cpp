@@ -189,7 +189,8 @@ std::optional<CasePlan> PlanBlock(const Block& block, long long limit, std::stri
 }
 
 std::vector<BlockText> RunBlock(const Block& block, const CasePlan& plan,
-                                const std::vector<BlockSink>& sinks) {
+                                const std::vector<BlockSink>& sinks,
+                                const std::function<bool()>& goOn) {
   const std::vector<BlockOutputColumn> columns = BlockOutputColumns(block.solvingThickness);
   if (sinks.size() != columns.size()) throw std::invalid_argument("one sink per output column");
   const RunShape shape = ShapeRun(plan.cases, block.jobs);
@@ -201,7 +202,7 @@ std::vector<BlockText> RunBlock(const Block& block, const CasePlan& plan,
         std::vector<BlockText>& t = texts[done.slot];
         all.insert(all.end(), std::make_move_iterator(t.begin()), std::make_move_iterator(t.end()));
         t.clear();
-        return true;
+        return !goOn || goOn();
       });
   return all;
 }

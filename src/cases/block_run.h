@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,7 +87,11 @@ std::optional<CasePlan> PlanBlock(const Block& block, long long limit, std::stri
 // Runs every case of the plan on block.jobs threads, writing its cells
 // through `sinks` (one per column of BlockOutputColumns(solving), each with
 // room for plan.cases cells). Returns the Text cells, in case order.
+// `goOn`, when given, is asked after each block of cases is done (on the
+// calling thread); false stops the run there, the later cells unwritten
+// (a caller's interruption: Ctrl-C in Python).
 std::vector<BlockText> RunBlock(const Block& block, const CasePlan& plan,
-                                const std::vector<BlockSink>& sinks);
+                                const std::vector<BlockSink>& sinks,
+                                const std::function<bool()>& goOn = {});
 
 }  // namespace nbl

@@ -1,5 +1,7 @@
 #include "cases/case_runner.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -85,11 +87,22 @@ class Worker {
   TableCaseRun run_;
 };
 
+// The cores this process may run on: more threads than that only take
+// turns, and each turn costs the system a switch.
+unsigned Cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 RunShape ShapeRun(long long cases, unsigned jobs) {
   RunShape shape;
-  jobs = std::max(1u, jobs);
+  jobs = std::clamp(jobs, 1u, Cores());
   shape.cases = cases;
   shape.blockCases =
       std::clamp<long long>(cases / (static_cast<long long>(jobs) * 8), 16, kBlockCases);
@@ -154,7 +167,7 @@ bool RunCases(const CasePlan& plan, const RunShape& shape, const MakeCaseSink& m
         std::lock_guard<std::mutex> lock(mutex);
         ready[block.slot] = 1;
       }
-      blockReady.notify_all();
+      blockReady.notify_one();  // only the delivering thread waits for it
     }
   };
   std::vector<std::unique_ptr<Worker>> workers;
@@ -193,7 +206,8 @@ bool RunCases(const CasePlan& plan, const RunShape& shape, const MakeCaseSink& m
       ready[block.slot] = 0;
       ++delivered;
     }
-    slotFree.notify_all();
+    // One slot is free: one worker can claim a block, the others sleep on.
+    slotFree.notify_one();
   }
   {
     std::lock_guard<std::mutex> lock(mutex);

@@ -69,6 +69,8 @@ struct RunShape {
   unsigned threads = 1;
   std::size_t slots = 1;  // blocks held at a time (the caller's room)
 };
+// At most `jobs` threads, and never more than the cores the process may run
+// on (more would only take turns).
 RunShape ShapeRun(long long cases, unsigned jobs);
 
 using MakeCaseSink = std::function<std::unique_ptr<CaseSink>()>;

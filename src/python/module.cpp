@@ -222,8 +222,14 @@ py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
   std::vector<nbl::BlockText> texts;
   {
     py::gil_scoped_release release;
-    texts = nbl::RunBlock(block, *plan, sinks);
+    // Between blocks, the signals Python has caught: Ctrl-C stops the run
+    // within a block's time and raises KeyboardInterrupt, not at its end.
+    texts = nbl::RunBlock(block, *plan, sinks, [] {
+      py::gil_scoped_acquire hold;
+      return PyErr_CheckSignals() == 0;
+    });
   }
+  if (PyErr_Occurred() != nullptr) throw py::error_already_set();
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (columns[i].type != nbl::BlockColumnType::Text) continue;
     std::vector<long long> indices;

@@ -5,7 +5,9 @@
 #include "cases/case_runner.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
@@ -136,6 +138,24 @@ TEST(CaseRunner, ADeliveryStopsTheRunAndASinkFaultReachesTheCaller) {
                      [](const CaseBlock&) { return true; }),
                  std::runtime_error);
   }
+}
+
+// Threads beyond the cores the process may run on only take turns (and,
+// woken for every block, cost the system more than they compute): a run
+// asked for 4096 jobs has at most one thread per core, and always one.
+TEST(CaseRunner, ThreadsAreAtMostTheCores) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  const unsigned cores = static_cast<unsigned>(CPU_COUNT(&set));
+  for (const unsigned jobs : {1u, 2u, 64u, 1024u, 4096u}) {
+    const RunShape shape = ShapeRun(1000000, jobs);
+    EXPECT_GE(shape.threads, 1u) << jobs;
+    EXPECT_LE(shape.threads, std::min(jobs, cores)) << jobs;
+    EXPECT_GE(shape.slots, shape.threads) << jobs;
+  }
+  EXPECT_EQ(ShapeRun(1000000, 4096).threads, cores);
+  EXPECT_EQ(ShapeRun(1, 4096).threads, 1u);
 }
 
 TEST(CasePlan, JudgesEachCellOnceAndRefusesWhatDoesNotFit) {
