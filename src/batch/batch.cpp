@@ -10,6 +10,8 @@
 #include "cases/csv_input.h"
 #include "cases/input_columns.h"
 #include "cases/output_row.h"
+#include "cases/probability_row.h"
+#include "cases/sampled_run.h"
 #include "cases/shell_check.h"
 #include "batch/pivot_table.h"
 #include "batch/progress.h"
@@ -106,9 +108,20 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
   if (!error.empty()) return UsageError(err, "input header: " + error);
 
   // The output columns, and those written.
-  const std::vector<std::string_view> columnNames = OutputColumnNames(options.solveThickness);
+  std::vector<OutputColumnHelp> outputColumns = OutputColumnsHelp(options.solveThickness);
+  const std::vector<ProbabilityColumn> sampledColumns =
+      options.sampled ? ProbabilityColumns(options.sampling.probabilities)
+                      : std::vector<ProbabilityColumn>{};
+  if (options.sampled) {
+    outputColumns.clear();
+    for (const ProbabilityColumn& c : sampledColumns) {
+      outputColumns.push_back({c.name, c.quantity, c.meaning});
+    }
+  }
+  std::vector<std::string_view> columnNames;
+  for (const OutputColumnHelp& c : outputColumns) columnNames.push_back(c.name);
   std::vector<std::string> names;
-  for (const OutputColumnHelp& c : OutputColumnsHelp(options.solveThickness)) {
+  for (const OutputColumnHelp& c : outputColumns) {
     std::string name(c.name);
     const std::string_view unit = UnitSymbol(options.units, c.quantity);
     if (options.headerUnits && !unit.empty()) {
@@ -162,6 +175,10 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
   AddInputRows(*table, plan);
   for (const Sweep& sweep : options.sweeps) plan.axes.push_back({sweep.column, sweep, {}});
   if (!PlanCases(plan, kMaxCases, error)) return UsageError(err, error);
+  if (options.sampled) {
+    error = SamplingError(options.sampling, plan);
+    if (!error.empty()) return UsageError(err, error);
+  }
   const long long total = plan.cases;
   if (options.countOnly) {
     std::fprintf(out, "%lld\n", total);
@@ -174,37 +191,53 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
                     : MakeTableWriter(options.format, out, chosen);
   writer->Begin(names);
 
-  const RunShape shape = ShapeRun(total, options.jobs);
-  std::vector<BlockOutput> blocks(shape.slots);
   Progress progress(options.progress, err, total, options.progressAfter);
   long long done = 0;
   long long failed = 0;
   long long shown = 0;
   ShellCheck shells;
-  RunCases(
-      plan, shape,
-      [&] { return std::make_unique<TextSink>(options, blocks, writer->Formatter()); },
-      [&](const CaseBlock& done_block) {
-        BlockOutput& block = blocks[done_block.slot];
-        for (const FailedCase& f : block.shown) {
-          if (shown >= kShownFailures) break;
-          progress.Erase();
-          std::fprintf(err, "nbl-batch: row %lld, case %lld: %s\n", f.row, f.caseNumber,
-                       f.message.c_str());
-          ++shown;
-        }
-        failed += block.failed;
-        shells.Merge(block.shells);
-        writer->Rows(block.text.View(), block.rows);
-        done += block.rows;
-        progress.Update(done);
-        block.text.Clear();
-        block.rows = 0;
-        block.failed = 0;
-        block.shown.clear();
-        block.shells = ShellCheck{};
-        return true;
-      });
+  const auto showFailure = [&](long long row, long long caseNumber, std::string_view message) {
+    if (shown >= kShownFailures) return;
+    progress.Erase();
+    std::fprintf(err, "nbl-batch: row %lld, case %lld: %.*s\n", row, caseNumber,
+                 static_cast<int>(message.size()), message.data());
+    ++shown;
+  };
+  if (options.sampled) {
+    std::vector<Cell> cells;
+    RunSampledCases(plan, options.sampling, options.jobs, [&](const ProbabilityCase& c) {
+      FillProbabilityRow(c, options.units, options.sampling.probabilities.size(), cells);
+      writer->Row(cells);
+      if (c.nominal != nullptr) shells.Add(c.nominal->in.D, c.nominal->in.WT);
+      if (c.figures == nullptr) {
+        ++failed;
+        showFailure(c.row, c.caseNumber, c.error);
+      }
+      progress.Update(++done);
+      return true;
+    });
+  } else {
+    const RunShape shape = ShapeRun(total, options.jobs);
+    std::vector<BlockOutput> blocks(shape.slots);
+    RunCases(
+        plan, shape,
+        [&] { return std::make_unique<TextSink>(options, blocks, writer->Formatter()); },
+        [&](const CaseBlock& done_block) {
+          BlockOutput& block = blocks[done_block.slot];
+          for (const FailedCase& f : block.shown) showFailure(f.row, f.caseNumber, f.message);
+          failed += block.failed;
+          shells.Merge(block.shells);
+          writer->Rows(block.text.View(), block.rows);
+          done += block.rows;
+          progress.Update(done);
+          block.text.Clear();
+          block.rows = 0;
+          block.failed = 0;
+          block.shown.clear();
+          block.shells = ShellCheck{};
+          return true;
+        });
+  }
   progress.Erase();
   error.clear();
   if (!writer->Finish(error)) {

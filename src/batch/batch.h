@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cases/sampling.h"
 #include "cases/sweep.h"
 #include "cases/table_writer.h"
 #include "cases/units.h"
@@ -32,6 +33,10 @@ struct BatchOptions {
   bool headerUnits = false;          // --header-units: "T[in]" in the header and keys
   bool countOnly = false;            // --count: the number of cases, nothing run
   unsigned jobs = 1;                 // threads, at least 1
+  // --vary, --samples, --seed, --solve V: each case sampled, one row of
+  // shares and quantiles per case (probability_row.h).
+  bool sampled = false;
+  SamplingOptions sampling;
   // A progress line on `err` (a terminal) for a run expected to take longer
   // than `progressAfter` seconds.
   bool progress = false;

@@ -98,6 +98,23 @@ constexpr OptionHelp kOptions[] = {
      "with --solve T: try every plate of the grid above the bisection's boundary, so that T is "
      "the thickest penetrated plate even where the model is not monotone in thickness (one run "
      "per 0.001 inch; see SOLVING)"},
+    {"--vary", "NAME=DIST",
+     "draw the input column NAME from a distribution in each sample of a case: normal:MEAN:SD, "
+     "uniform:A:B or triangular:A:MODE:B, in the table's units, a leading sign making the values "
+     "relative to the case's own; repeatable, one per column; one row per case of the shares of "
+     "each verdict and quantiles of TN and VR (see SPREADS)"},
+    {"--samples", "N",
+     "the samples of each case with --vary (default 1000)"},
+    {"--seed", "S",
+     "the seed of the samples' random numbers (default 1): the same seed gives the same figures "
+     "whatever --jobs"},
+    {"--solve", "V",
+     "with samples: add for each --probability P the striking velocity at which the share P of "
+     "a case's samples penetrates, with its 95 % interval (the V50 of a ballistic test range; "
+     "see SPREADS)"},
+    {"--probability", "LIST",
+     "with --solve V: the comma-separated shares, each above 0 and below 1 (default 0.5), e.g. "
+     "--probability 0.1,0.5,0.9 gives V10, V50 and V90"},
     {"-u, --units", "imperial|metric",
      "units of the table: imperial (inches, pounds, ft/s; the default) or metric (mm, kg, m/s; "
      "see UNITS)"},
@@ -199,6 +216,34 @@ std::string BatchHelpText() {
             "... up to TO, in the table's units, replacing the row's own value. With several "
             "sweeps every row is expanded into their whole grid, the first sweep varying "
             "slowest and the last fastest. A yes/no column takes 0 and 1 only.");
+  out += "SPREADS\n";
+  Paragraph(out,
+            "--vary NAME=normal:MEAN:SD, NAME=uniform:A:B or NAME=triangular:A:MODE:B gives the "
+            "numeric input column NAME a distribution, in the table's units. A value with a "
+            "leading sign is relative to the case's own value of the column (its cell, the "
+            "sweep's value, or the start-up value): V=normal:+0:25 is the case's velocity with "
+            "a standard deviation of 25, OB=uniform:-5:+5 five degrees either side; without a "
+            "sign it is the value itself (QUAL=normal:1:0.04). SD is above 0, A below B, MODE "
+            "from A to B; the values of one spread are all relative or all absolute. Each case "
+            "(each sweep point) is run --samples times, each sample drawing every varied column "
+            "from its own random stream (from --seed, the case's number, the sample and the "
+            "column), through the same entry rules as a case: a velocity drawn is taken to "
+            "the nearest whole ft/s, and a sample with a value outside its column's legal "
+            "entries is refused (counted in REFUSED, not run), so that the spread is truncated "
+            "to the legal range. A case that the model refuses as given fails. The "
+            "probabilities are those of the spread given, not a property of the model.");
+  Paragraph(out,
+            "The row of a case: its entries as given, SAMPLES and REFUSED, the share of the "
+            "samples run with each verdict with its 95 % Wilson interval (P_NOPEN, "
+            "P_BASEFIRST, P_NOSEFIRST, P_ABOVEMAX, P_PEN = base-first + nose-first, each with "
+            "_LO and _HI), the 5, 50 and 95 % quantiles of TN over the samples run (TN_5, "
+            "TN_50, TN_95: the smallest TN that at least that share of them does not exceed) "
+            "and of VR over the samples with exit results (VR_5, VR_50, VR_95). With --solve "
+            "V, for each share P, VP (V50 for 0.5) is the lowest whole striking velocity at "
+            "which at least that share of the samples penetrates, the case's velocity being "
+            "replaced (a relative velocity spread moving with it, kept within 1 to 3500 "
+            "ft/s), and VP_LO and VP_HI the velocities at which the share's 95 % interval "
+            "reaches P; a cell is empty where no velocity up to 3500 ft/s does.");
   out += "PIVOT\n";
   Paragraph(out,
             "--pivot ROW,COL,VALUE names three output columns (either case): each distinct "

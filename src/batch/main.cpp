@@ -1,6 +1,7 @@
 // nbl-batch: the NBL model for tables of cases, from the command line.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -15,6 +16,8 @@
 #include "cases/input_columns.h"
 #include "cases/input_text.h"
 #include "batch/output_file.h"
+#include "cases/number_cell.h"
+#include "cases/spread.h"
 #include "cases/sweep.h"
 
 namespace {
@@ -64,12 +67,16 @@ int Run(int argc, char** argv) {
   bool headerUnits = false;
   bool count = false;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::string> spreadDefinitions;
+  long long samples = 1000;
+  std::uint64_t seed = 1;
+  std::string probabilities;
   app.add_flag("-h,--help", help);
   app.add_option("INPUT", inputPath);
   app.add_option("-o,--output", outputPath);
   app.add_option("-f,--format", format)->check(CLI::IsMember({"csv", "json", "jsonl", "text"}));
   app.add_option("-s,--sweep", sweepDefinitions)->allow_extra_args(false);
-  app.add_option("--solve", solve)->check(CLI::IsMember({"T"}));
+  app.add_option("--solve", solve)->check(CLI::IsMember({"T", "V"}));
   app.add_flag("--thickest", thickest)->needs("--solve");
   app.add_option("-u,--units", units)->check(CLI::IsMember({"imperial", "metric"}));
   app.add_option("--columns", columns);
@@ -77,6 +84,10 @@ int Run(int argc, char** argv) {
   app.add_flag("--header-units", headerUnits);
   app.add_option("-j,--jobs", jobs)->check(CLI::Range(1u, 4096u));
   app.add_flag("--count", count);
+  app.add_option("--vary", spreadDefinitions)->allow_extra_args(false);
+  app.add_option("--samples", samples)->check(CLI::Range(1LL, nbl::kMaxSamples));
+  app.add_option("--seed", seed);
+  app.add_option("--probability", probabilities);
   app.set_version_flag("--version", "nbl-batch " NBL_VERSION);
 
   try {
@@ -128,6 +139,35 @@ int Run(int argc, char** argv) {
     if (!error.empty()) return UsageError("--sweep " + definition + ": " + error);
     swept.push_back(sweep->column);
     options.sweeps.push_back(*sweep);
+  }
+
+  options.sampled = !spreadDefinitions.empty() || app.count("--samples") > 0 || solve == "V";
+  if (options.sampled) {
+    if (options.solveThickness) return UsageError("--solve T does not go with --vary or --samples");
+    for (const std::string& definition : spreadDefinitions) {
+      std::string error;
+      const std::optional<nbl::Spread> spread = nbl::ParseSpread(definition, error);
+      if (!spread) return UsageError(error);
+      options.sampling.spreads.push_back(*spread);
+    }
+    options.sampling.samples = samples;
+    options.sampling.seed = seed;
+  } else if (app.count("--seed") > 0) {
+    return UsageError("--seed goes with --vary or --samples");
+  }
+  if (thickest && solve != "T") return UsageError("--thickest goes with --solve T");
+  if (app.count("--probability") > 0 && solve != "V") {
+    return UsageError("--probability goes with --solve V");
+  }
+  if (solve == "V") {
+    for (const std::string& text : SplitList(probabilities.empty() ? "0.5" : probabilities)) {
+      const std::optional<double> p = nbl::ParseNumberText(text);
+      if (!p || !(*p > 0 && *p < 1)) {
+        return UsageError("--probability " + probabilities +
+                          ": each a share of the samples, above 0 and below 1");
+      }
+      options.sampling.probabilities.push_back(*p);
+    }
   }
 
   std::string input;

@@ -1,5 +1,6 @@
 // The nbl-batch program itself: its command line, --help and exit statuses.
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "cases/input_columns.h"
+#include "cases/probability_row.h"
 #include "common/program_run.h"
 #include "cases/output_row.h"
 
@@ -45,7 +47,8 @@ TEST(BatchProgram, HelpDocumentsEveryOptionAndColumn) {
   for (const char* option :
        {"--output", "--format", "--sweep", "--solve", "--thickest", "--units", "--help", "INPUT",
         "--columns", "--pivot", "--header-units", "--jobs", "--count", "jsonl", "PIVOT",
-        "PROGRESS"}) {
+        "PROGRESS", "--vary", "--samples", "--seed", "--probability", "normal:MEAN:SD",
+        "uniform:A:B", "triangular:A:MODE:B"}) {
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
   }
   // Each column at the start of a line of its own section.
@@ -62,7 +65,7 @@ TEST(BatchProgram, HelpDocumentsEveryOptionAndColumn) {
         << name;
   }
   for (const char* section :
-       {"\nSWEEPS\n", "\nSOLVING\n", "\nUNITS\n", "\nEXIT STATUS\n", "monotone"}) {
+       {"\nSWEEPS\n", "\nSPREADS\n", "\nSOLVING\n", "\nUNITS\n", "\nEXIT STATUS\n", "monotone"}) {
     EXPECT_NE(run.output.find(section), std::string::npos) << section;
   }
 }
@@ -79,6 +82,9 @@ TEST(BatchProgram, ManualPageNamesEveryColumn) {
   }
   for (const std::string_view name : OutputColumnNames(true)) {
     EXPECT_EQ(bold.count(std::string(name)), 1u) << name;
+  }
+  for (const ProbabilityColumn& c : ProbabilityColumns({0.5})) {
+    EXPECT_EQ(bold.count(c.name), 1u) << c.name;
   }
 }
 
@@ -104,6 +110,19 @@ TEST(BatchProgram, ExitStatuses) {
       {"/nonexistent/cases.csv", "", 2},
       {"-o /nonexistent/table.csv", "", 2},
       {"", "D,OBL\n3,1\n", 2},
+      {"--vary QUAL=normal:1:0.04 --samples 50", "OB,V\n30,2000\n", 0},
+      {"--solve V --probability 0.1,0.9 --vary V=normal:+0:20", "OB\n30\n", 0},
+      {"--solve V", "", 0},
+      {"--samples 20", "", 0},
+      {"--seed 3", "", 2},
+      {"--probability 0.5", "", 2},
+      {"--solve V --probability 1.5", "", 2},
+      {"--solve V --probability 0.5,", "", 2},
+      {"--solve V --thickest", "", 2},
+      {"--vary QUAL=normal:1:0", "", 2},
+      {"--vary QUAL=normal:1:0.1 --solve T", "", 2},
+      {"--samples 0", "", 2},
+      {"--vary V=normal:2000:20 --solve V", "", 2},
   };
   for (const auto& c : cases) {
     const BatchProgramRun run = RunProgram(c.arguments, c.input);
