@@ -9,6 +9,7 @@ rules, in the same order of asking, and the same computation.
     nbl.run_table(table)            a DataFrame of cases, one row per case
     nbl.sweep(base, **axes)         a grid of cases over the named columns
     nbl.solve_thickness(table)      the thickest plate each case penetrates
+    nbl.probability(table, vary=)   the chance of each verdict over spreads of the entries
     nbl.INPUT_COLUMNS               the entries, their units and legal values
     nbl.plot                        penetration curves and zone maps
     nbl.immune_zone(table, shell, belt=, deck=)   a ship's immune zone over a range table
@@ -25,8 +26,8 @@ from . import _table
 from ._table import ShellUnitsWarning
 from .zone import immune_zone, spaced_plates
 
-__all__ = ["run", "run_table", "sweep", "solve_thickness", "Figure", "INPUT_COLUMNS",
-           "OUTPUT_COLUMNS", "describe_inputs", "immune_zone", "spaced_plates",
+__all__ = ["run", "run_table", "sweep", "solve_thickness", "probability", "Figure",
+           "INPUT_COLUMNS", "OUTPUT_COLUMNS", "describe_inputs", "immune_zone", "spaced_plates",
            "ShellUnitsWarning"]
 
 __version__ = _nbl.version
@@ -193,6 +194,59 @@ def solve_thickness(table=None, *, thickest=False, units="imperial", errors="mar
     """
     return _grid(table, axes, units=units, errors=errors, jobs=jobs, solve=True,
                  first_case=first_case, thickest=thickest)
+
+
+def probability(table=None, *, vary=None, samples=1000, seed=1, probability=None,
+                units="imperial", errors="mark", jobs=None, first_case=1, **axes):
+    """The chance of each verdict when entries spread: every case of `table`
+    (as for run_table, or a dict of entries; sweep axes as for sweep())
+    run `samples` times with the columns of `vary` drawn from their
+    distributions, as nbl-batch --vary does. Returns a DataFrame, one row
+    per case: the entries as given, SAMPLES and REFUSED (drawn outside a
+    column's legal entries, not run), the share of each verdict with its
+    95 % Wilson interval (P_NOPEN, P_BASEFIRST, P_NOSEFIRST, P_ABOVEMAX,
+    P_PEN, each with _LO and _HI), and the 5, 50 and 95 % quantiles of TN
+    and VR (TN_5 ... VR_95).
+
+    vary: {column: distribution}, a distribution being "normal:MEAN:SD",
+    "uniform:A:B" or "triangular:A:MODE:B" in the table's units, or a tuple
+    ("normal", 1, 0.04); a value with a leading sign ("+0", "-5") is
+    relative to the case's own value. Example:
+    nbl.probability({"D": 16, "WT": 2700, "T": 12, "OB": 20, "V": 1250},
+    vary={"QUAL": "normal:1:0.04", "V": "normal:+0:20"}, samples=10000).
+
+    probability: a share or a list of shares (each above 0 and below 1):
+    adds for each the striking velocity at which that share of the samples
+    penetrates, with its interval (V50, V50_LO, V50_HI for 0.5), as
+    nbl-batch --solve V --probability does. seed: the same seed gives the
+    same figures whatever `jobs`, and on nbl.distributed.
+    """
+    _check_errors(errors)
+    if probability is None:
+        shares = []
+    elif _table._is_scalar(probability):
+        shares = [float(probability)]
+    else:
+        shares = [float(p) for p in probability]
+    rows, pairs, read_back = _table.input_columns(table, "table", units=units)
+    index = getattr(table, "index", None) if hasattr(table, "columns") else None
+    row_numbers = None
+    if index is not None and index.dtype.kind in "iu":
+        row_numbers = index.to_numpy(dtype="int64")
+    if axes:
+        index = None  # a grid has cases of its own
+        row_numbers = None
+    if jobs is None:
+        jobs = _table.default_jobs()
+    if int(jobs) < 1:
+        raise ValueError("jobs must be at least 1")
+    raw = _nbl.run_sampled(rows, pairs, _table.axes_of(axes), units=units,
+                           row_numbers=row_numbers, first_case=first_case, jobs=int(jobs),
+                           status=read_back.get("STATUS"), error=read_back.get("ERROR"),
+                           spreads=_table.spread_texts(vary), samples=int(samples),
+                           seed=int(seed), probabilities=shares)
+    columns = _nbl.probability_columns(shares)
+    return _finish(_table.to_frame(raw, False, index=index, columns=columns), errors)
 
 
 run.__doc__ = (

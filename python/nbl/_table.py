@@ -205,14 +205,16 @@ class ShellUnitsWarning(UserWarning):
     most likely in the other units. The cases are computed as given."""
 
 
-def to_frame(raw, solving, index=None):
+def to_frame(raw, solving, index=None, columns=None):
     """A DataFrame of the arrays: nullable Float32 figures, nullable Int64
-    whole numbers, categorical words, the error message as a string."""
+    whole numbers, categorical words, the error message as a string.
+    `columns`: the output columns of the arrays (default: those of a run,
+    with or without solving)."""
     import pandas as pd
 
     cases = raw["__cases__"]
     data = {}
-    for column in OUTPUT_COLUMNS[solving]:
+    for column in columns if columns is not None else OUTPUT_COLUMNS[solving]:
         name, kind = column["name"], column["type"]
         arrays = raw[name]
         if kind == "number":
@@ -238,3 +240,25 @@ def first_failure(frame):
         return None
     row = frame.loc[failed[0]]
     return f"row {row['ROW']}, case {row['CASE']}: {row['ERROR']}"
+
+
+def spread_texts(vary):
+    """The --vary definitions of a mapping of column names to distributions:
+    a text "normal:1:0.04", or a tuple ("normal", 1, 0.04) whose values are
+    numbers or texts ("+0", relative to the case's own value)."""
+    if vary is None:
+        return []
+    if not hasattr(vary, "items"):
+        raise TypeError("vary must be a mapping of input column names to distributions")
+    texts = []
+    for name, spread in vary.items():
+        if isinstance(spread, str):
+            body = spread
+        elif isinstance(spread, (tuple, list)) and spread and isinstance(spread[0], str):
+            body = ":".join([spread[0]] + [v if isinstance(v, str) else repr(float(v))
+                                           for v in spread[1:]])
+        else:
+            raise TypeError(f"vary[{name!r}]: a text such as 'normal:1:0.04' or a tuple "
+                            "('normal', 1, 0.04)")
+        texts.append(f"{name}={body}")
+    return texts

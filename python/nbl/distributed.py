@@ -9,6 +9,8 @@ run_table call would give them.
     cases = nbl.distributed.grid(npartitions=64, D=8, WT=260, T=(1, 12, 0.001),
                                  OB=(0, 70, 1), V=(1000, 3000, 10))
     results = nbl.distributed.run_table(cases).compute()
+    chances = nbl.distributed.probability(cases, vary={"QUAL": "normal:1:0.04"},
+                                          samples=10000).compute()
 """
 
 import numpy as np
@@ -53,3 +55,22 @@ def run_table(cases, *, units="imperial", errors="mark", jobs=None):
     worker machine's cores)."""
     meta = nbl.run_table(cases._meta, units=units)
     return cases.map_partitions(_run_partition, units, errors, jobs, meta=meta)
+
+
+def _probability_partition(part, options):
+    first = int(part.index[0]) + 1 if len(part) else 1
+    return nbl.probability(part, first_case=first, **options)
+
+
+def probability(cases, *, vary=None, samples=1000, seed=1, probability=None, units="imperial",
+                errors="mark", jobs=None):
+    """nbl.probability over every partition of the dask DataFrame `cases`
+    (integer row labels, as grid() makes them); returns a lazy dask
+    DataFrame. Each case draws its samples from the seed and its own number
+    (CASE, continued from partition to partition as in one call), so that
+    the figures are those of one nbl.probability call on the whole table,
+    however the table is partitioned and wherever a partition runs."""
+    options = dict(vary=vary, samples=samples, seed=seed, probability=probability, units=units,
+                   errors=errors, jobs=jobs)
+    meta = nbl.probability(cases._meta, **options)
+    return cases.map_partitions(_probability_partition, options, meta=meta)

@@ -18,19 +18,17 @@
 #include "cases/shell_check.h"
 #include "cases/table_case.h"
 #include "cases/units.h"
+#include "python/block_arguments.h"
 
 namespace py = pybind11;
-
-namespace {
-
-// The most cases one call computes: far more than fits in memory as a table.
-constexpr long long kMaxCases = 1000000000000LL;
 
 nbl::Units ParseUnits(const std::string& units) {
   if (units == "imperial") return nbl::Units::Imperial;
   if (units == "metric") return nbl::Units::Metric;
   throw py::value_error("units must be 'imperial' or 'metric', not '" + units + "'");
 }
+
+namespace {
 
 std::size_t ColumnIndex(const std::string& name) {
   const std::optional<std::size_t> index = nbl::FindInputColumn(name);
@@ -116,20 +114,13 @@ std::string ShellWarning(nbl::Units units, const std::vector<nbl::BlockOutputCol
   return shells.Warning(units);
 }
 
-using Numbers = py::array_t<double, py::array::c_style | py::array::forcecast>;
-using RowNumbers = py::array_t<long long, py::array::c_style | py::array::forcecast>;
+}  // namespace
 
-// Runs a block. `inputs`: (column name, numbers or list of texts) pairs;
-// `axes`: (column name, "FROM:TO:STEP" text or numbers) pairs; `status`,
-// `error`: the STATUS and ERROR cells of a table read back, or None. Returns the
-// number of cases and, by output column, its arrays: (values, empty mask)
-// for numbers and integers, (codes, categories) for categories, (indices,
-// texts) for texts.
-py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
-                  const std::string& units, bool solve, bool thickest, const py::object& rowNumbers,
-                  long long firstCase, unsigned jobs, const py::object& status,
-                  const py::object& error) {
-  nbl::Block block;
+void ReadBlockArguments(long long rows, const py::list& inputs, const py::list& axes,
+                        const std::string& units, bool solve, bool thickest,
+                        const py::object& rowNumbers, long long firstCase, unsigned jobs,
+                        const py::object& status, const py::object& error, BlockArguments& args) {
+  nbl::Block& block = args.block;
   block.rows = rows;
   block.units = ParseUnits(units);
   block.solvingThickness = solve;
@@ -137,7 +128,7 @@ py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
   block.firstCase = firstCase;
   block.jobs = std::max(1u, jobs);
 
-  std::vector<Numbers> held;  // keeps the arrays read alive
+  std::vector<Numbers>& held = args.held;  // keeps the arrays read alive
   held.reserve(inputs.size());
   for (const py::handle item : inputs) {
     const py::tuple pair = item.cast<py::tuple>();
@@ -157,25 +148,39 @@ py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
     const std::string name = pair[0].cast<std::string>();
     nbl::PlanAxis axis;
     axis.column = ColumnIndex(name);
-    std::string error;
+    std::string message;
     if (py::isinstance<py::str>(pair[1])) {
-      axis.sweep = nbl::ParseSweep(name + "=" + pair[1].cast<std::string>(), error);
-      if (!axis.sweep) throw py::value_error(error);
+      axis.sweep = nbl::ParseSweep(name + "=" + pair[1].cast<std::string>(), message);
+      if (!axis.sweep) throw py::value_error(message);
     } else {
       axis.values = pair[1].cast<std::vector<double>>();
-      if (!nbl::CheckAxisValues(axis, error)) throw py::value_error(error);
+      if (!nbl::CheckAxisValues(axis, message)) throw py::value_error(message);
     }
     block.axes.push_back(std::move(axis));
   }
   if (!status.is_none()) block.status = status.cast<std::vector<std::string>>();
   if (!error.is_none()) block.error = error.cast<std::vector<std::string>>();
-  RowNumbers numbers;
   if (!rowNumbers.is_none()) {
-    numbers = RowNumbers::ensure(rowNumbers);
-    if (!numbers) throw py::value_error("row numbers must be whole numbers");
-    block.rowNumbers = {numbers.data(), static_cast<std::size_t>(numbers.size())};
+    args.numbers = RowNumbers::ensure(rowNumbers);
+    if (!args.numbers) throw py::value_error("row numbers must be whole numbers");
+    block.rowNumbers = {args.numbers.data(), static_cast<std::size_t>(args.numbers.size())};
   }
+}
 
+namespace {
+
+// Runs a block (the arguments as ReadBlockArguments reads them). Returns the
+// number of cases and, by output column, its arrays: (values, empty mask)
+// for numbers and integers, (codes, categories) for categories, (indices,
+// texts) for texts.
+py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
+                  const std::string& units, bool solve, bool thickest, const py::object& rowNumbers,
+                  long long firstCase, unsigned jobs, const py::object& status,
+                  const py::object& error) {
+  BlockArguments args;
+  ReadBlockArguments(rows, inputs, axes, units, solve, thickest, rowNumbers, firstCase, jobs,
+                     status, error, args);
+  const nbl::Block& block = args.block;
   std::string refusal;
   const std::optional<nbl::CasePlan> plan = nbl::PlanBlock(block, kMaxCases, refusal);
   if (!plan) throw py::value_error(refusal);
@@ -249,7 +254,8 @@ py::dict RunBlock(long long rows, const py::list& inputs, const py::list& axes,
 
 }  // namespace
 
-void BindZone(py::module_& m);  // zone_binding.cpp
+void BindZone(py::module_& m);         // zone_binding.cpp
+void BindProbability(py::module_& m);  // probability_binding.cpp
 
 PYBIND11_MODULE(_nbl, m) {
   m.doc() = "The NBL model's batch tables as arrays (use the nbl package).";
@@ -297,4 +303,5 @@ PYBIND11_MODULE(_nbl, m) {
         py::arg("first_case") = 1, py::arg("jobs") = 1, py::arg("status") = py::none(),
         py::arg("error") = py::none());
   BindZone(m);
+  BindProbability(m);
 }
