@@ -26,6 +26,7 @@ void Run(const CaseInputs& c, EntryMemo* memo, CaseResult& r) {
   SetDefaults(in, res);
   CaseEntry entered = EnterCase(c, in, res, memo);
   r.NOTCHED = entered.NOTCHED;
+  r.asked = entered.asked;
   if (entered.error) {
     r.error = std::move(entered.error);
     return;

@@ -24,6 +24,8 @@ struct CaseResult {
   std::optional<EntryError> error;
   RunInputs in;          // the entries as used: rounded, limited, reset as the dialog leaves them
   bool NOTCHED = false;  // the notch answer as used (false when not asked)
+  EntrySet asked = 0;    // the entries the dialog asks in this case (by place in kCaseEntries),
+                         // up to and with a refused one
   RunResults res;        // every computed value, EDGEUSED as the report sets it
 
   // Which figures have a meaning in this run; the others hold placeholders.

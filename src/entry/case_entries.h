@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -45,35 +46,107 @@ struct EntryError {
   std::string legal;        // the legal entries in words (DescribeLegalEntries)
 };
 
-// The entry of each prompt in a case, in the order of asking: a prompt's
-// order is its place here.
+// Every entry of a run, in the order of asking: the number typed at each
+// prompt, and between them the answers to the yes/no questions. Every view
+// of the entries (the batch table's input columns, the web's form, the
+// Python module's keywords) is this table's, so that one left out here is
+// left out of none of them silently (the checks below fail to compile).
 struct CaseEntryOf {
-  const NumberPrompt* prompt;
-  std::optional<double> CaseInputs::*entry;
-  std::string_view name;
+  std::string_view name;                      // the column's name, e.g. "OB"
+  const NumberPrompt* prompt = nullptr;       // null for a yes/no answer
+  std::optional<double> CaseInputs::*number = nullptr;  // null for a yes/no answer
+  bool CaseInputs::*flag = nullptr;           // null for a number
+  Question question = Question::SoftCap;      // a yes/no answer's question
+  float RunInputs::*used = nullptr;  // the record's field as used; null for NOTCHED (in CAPMULT)
 };
 
-inline constexpr std::array<CaseEntryOf, 19> kCaseEntries = {{
-    {&kDiameterPrompt, &CaseInputs::D, "D"},
-    {&kWeightPrompt, &CaseInputs::WT, "WT"},
-    {&kThicknessPrompt, &CaseInputs::T, "T"},
-    {&kQualityPrompt, &CaseInputs::QUAL, "QUAL"},
-    {&kElongationPrompt, &CaseInputs::PE, "PE"},
-    {&kObliquityPrompt, &CaseInputs::OB, "OB"},
-    {&kWindscreenWeightPrompt, &CaseInputs::WSPCT, "WSPCT"},
-    {&kWindscreenMultiplierPrompt, &CaseInputs::WSMULT, "WSMULT"},
-    {&kHoodWeightPrompt, &CaseInputs::HOODPCT, "HOODPCT"},
-    {&kCapWeightPrompt, &CaseInputs::CAPPCT, "CAPPCT"},
-    {&kCapNumberPrompt, &CaseInputs::CAPNUM, "CAPNUM"},
-    {&kDecappingPrompt, &CaseInputs::TDECAP, "TDECAP"},
-    {&kShatteredMultiplierPrompt, &CaseInputs::SHATMULT, "SHATMULT"},
-    {&kShatterThicknessPrompt, &CaseInputs::TSHAT0, "TSHAT0"},
-    {&kIntactMultiplierPrompt, &CaseInputs::INTMULT, "INTMULT"},
-    {&kEdgeDropPrompt, &CaseInputs::EDGEDROP, "EDGEDROP"},
-    {&kEdgeMultiplierPrompt, &CaseInputs::EDGETMULT, "EDGETMULT"},
-    {&kOutsideNblPrompt, &CaseInputs::USERNBL, "USERNBL"},
-    {&kVelocityPrompt, &CaseInputs::V, "V"},
-}};
+inline constexpr auto kCaseEntries = std::to_array<CaseEntryOf>({
+    {"D", &kDiameterPrompt, &CaseInputs::D, nullptr, {}, &RunInputs::D},
+    {"WT", &kWeightPrompt, &CaseInputs::WT, nullptr, {}, &RunInputs::WT},
+    {"T", &kThicknessPrompt, &CaseInputs::T, nullptr, {}, &RunInputs::T},
+    {"QUAL", &kQualityPrompt, &CaseInputs::QUAL, nullptr, {}, &RunInputs::QUAL},
+    {"PE", &kElongationPrompt, &CaseInputs::PE, nullptr, {}, &RunInputs::PE},
+    {"OB", &kObliquityPrompt, &CaseInputs::OB, nullptr, {}, &RunInputs::OB},
+    {"WSPCT", &kWindscreenWeightPrompt, &CaseInputs::WSPCT, nullptr, {}, &RunInputs::WSPCT},
+    {"WSMULT", &kWindscreenMultiplierPrompt, &CaseInputs::WSMULT, nullptr, {}, &RunInputs::WSMULT},
+    {"HOODPCT", &kHoodWeightPrompt, &CaseInputs::HOODPCT, nullptr, {}, &RunInputs::HOODPCT},
+    {"CAPPCT", &kCapWeightPrompt, &CaseInputs::CAPPCT, nullptr, {}, &RunInputs::CAPPCT},
+    {"CAPNUM", &kCapNumberPrompt, &CaseInputs::CAPNUM, nullptr, {}, &RunInputs::CAPNUM},
+    {"SOFTCAP", nullptr, nullptr, &CaseInputs::SOFTCAP, Question::SoftCap, &RunInputs::SOFTCAP},
+    {"NOTCHED", nullptr, nullptr, &CaseInputs::NOTCHED, Question::Notched, nullptr},
+    {"TDECAP", &kDecappingPrompt, &CaseInputs::TDECAP, nullptr, {}, &RunInputs::TDECAP},
+    {"SHATMULT", &kShatteredMultiplierPrompt, &CaseInputs::SHATMULT, nullptr, {},
+     &RunInputs::SHATMULT},
+    {"TSHAT0", &kShatterThicknessPrompt, &CaseInputs::TSHAT0, nullptr, {}, &RunInputs::TSHAT0},
+    {"INTACTON", nullptr, nullptr, &CaseInputs::INTACTON, Question::IntactCap,
+     &RunInputs::INTACTON},
+    {"INTMULT", &kIntactMultiplierPrompt, &CaseInputs::INTMULT, nullptr, {}, &RunInputs::INTMULT},
+    {"EDGEON", nullptr, nullptr, &CaseInputs::EDGEON, Question::CapEdge, &RunInputs::EDGEON},
+    {"EDGEDROP", &kEdgeDropPrompt, &CaseInputs::EDGEDROP, nullptr, {}, &RunInputs::EDGEDROP},
+    {"EDGETMULT", &kEdgeMultiplierPrompt, &CaseInputs::EDGETMULT, nullptr, {},
+     &RunInputs::EDGETMULT},
+    {"USERNBL", &kOutsideNblPrompt, &CaseInputs::USERNBL, nullptr, {}, &RunInputs::USERNBL},
+    {"V", &kVelocityPrompt, &CaseInputs::V, nullptr, {}, &RunInputs::V},
+});
+
+// The entries in a set, one bit by place in kCaseEntries.
+using EntrySet = std::uint32_t;
+static_assert(kCaseEntries.size() <= 32, "one bit per entry");
+
+namespace case_entries {
+
+consteval std::size_t CountPrompts() {
+  std::size_t n = 0;
+  for (const CaseEntryOf& e : kCaseEntries) n += e.number != nullptr ? 1 : 0;
+  return n;
+}
+
+// The number prompts appear in their order of asking (a prompt's order is
+// its place among them), the velocity last; each question once; every row
+// a number or a yes/no answer, never both. (A row is told by its member
+// pointers: the sanitizers' builds cannot compare an object's address with
+// null at compile time.)
+consteval bool EveryEntryInItsPlace() {
+  unsigned order = 0;
+  unsigned questions = 0;
+  float RunInputs::*last = nullptr;
+  for (const CaseEntryOf& e : kCaseEntries) {
+    if (e.name.empty() || (e.number == nullptr) == (e.flag == nullptr)) return false;
+    if (e.number != nullptr) {
+      if (e.prompt->order != order++ || e.prompt->field != e.used) return false;
+      last = e.used;
+    } else {
+      if ((questions & (1u << static_cast<unsigned>(e.question))) != 0) return false;
+      questions |= 1u << static_cast<unsigned>(e.question);
+    }
+  }
+  constexpr unsigned kEveryQuestion = (1u << (static_cast<unsigned>(Question::CapEdge) + 1)) - 1;
+  return last == &RunInputs::V && questions == kEveryQuestion;
+}
+static_assert(EveryEntryInItsPlace(),
+              "kCaseEntries: every prompt in its order of asking and every question once");
+
+}  // namespace case_entries
+
+// The number of prompts, and the place in kCaseEntries of each prompt (by
+// its order of asking) and of each question.
+inline constexpr std::size_t kPromptCount = case_entries::CountPrompts();
+inline constexpr auto kEntryOfPrompt = [] {
+  std::array<std::uint8_t, kPromptCount> places{};
+  for (std::size_t i = 0; i < kCaseEntries.size(); ++i) {
+    if (kCaseEntries[i].number != nullptr) places[kCaseEntries[i].prompt->order] = std::uint8_t(i);
+  }
+  return places;
+}();
+inline constexpr auto kEntryOfQuestion = [] {
+  std::array<std::uint8_t, static_cast<std::size_t>(Question::CapEdge) + 1> places{};
+  for (std::size_t i = 0; i < kCaseEntries.size(); ++i) {
+    if (kCaseEntries[i].flag != nullptr) {
+      places[static_cast<std::size_t>(kCaseEntries[i].question)] = std::uint8_t(i);
+    }
+  }
+  return places;
+}();
 
 // Judgements kept from one case to the next, for a run of many cases (one
 // per thread): a prompt judges the same entry the same way, unless its
@@ -85,7 +158,7 @@ struct EntryMemo {
     double entry = 0;
     EntryJudgement judged;
   };
-  std::array<Kept, 19> kept;  // by prompt, in the order of asking
+  std::array<Kept, kPromptCount> kept;  // by prompt, in the order of asking
   SizeMemo sizes;             // the size quantities of the last D and WT
 };
 
@@ -104,6 +177,9 @@ class CaseAnswers {
   const std::optional<EntryError>& Error() const { return error_; }
   // The notch answer as used: false when the question was not asked.
   bool Notched() const { return notched_; }
+  // The entries the order of asking reached, up to and with the first
+  // refused one (after it the dialog would ask that entry again).
+  EntrySet Asked() const { return asked_; }
 
  private:
   // Keeps the first refused entry (out of the way of the common path).
@@ -114,6 +190,7 @@ class CaseAnswers {
   EntryMemo* memo_;
   std::optional<EntryError> error_;
   bool notched_ = false;
+  EntrySet asked_ = 0;
 };
 
 // Defined here, so that the order of asking compiled for a case inlines it.
@@ -123,9 +200,13 @@ inline Answer CaseAnswers::Number(const NumberPrompt& p, RunInputs& in) {
   // The prompt's place in the order of asking is its place in the table; a
   // prompt a case has no entry for is left as by ENTER.
   const std::size_t k = p.order;
-  if (k >= kCaseEntries.size() || kCaseEntries[k].prompt != &p) return {true, field};
-  const std::string_view name = kCaseEntries[k].name;
-  const std::optional<double>& entry = c_.*kCaseEntries[k].entry;
+  if (k >= kPromptCount) return {true, field};
+  const std::size_t place = kEntryOfPrompt[k];
+  const CaseEntryOf& of = kCaseEntries[place];
+  if (of.prompt != &p) return {true, field};
+  asked_ |= EntrySet{1} << place;
+  const std::string_view name = of.name;
+  const std::optional<double>& entry = c_.*of.number;
 
   if (!entry) {
     // ENTER alone, accepted only where the prompt takes it.
@@ -155,6 +236,7 @@ inline Answer CaseAnswers::Number(const NumberPrompt& p, RunInputs& in) {
 struct CaseEntry {
   std::optional<EntryError> error;  // set: the case cannot run
   bool NOTCHED = false;             // the notch answer as used
+  EntrySet asked = 0;               // the entries asked (CaseAnswers::Asked)
 };
 
 // The case entered into the records in the order of asking. Entered on the

@@ -24,7 +24,6 @@
 #include "entry/case_entries.h"
 #include "entry/plate_and_cap_values.h"
 #include "entry/number_prompt.h"
-#include "entry/order_of_asking.h"
 #include "web/report_text.h"
 
 namespace nbl::web {
@@ -201,65 +200,13 @@ std::vector<std::size_t> AllColumns(std::size_t n) {
   return all;
 }
 
-// The column of each yes/no question.
-struct QuestionColumn {
-  Question question;
-  bool CaseInputs::*flag;
-};
-constexpr QuestionColumn kQuestionColumns[] = {
-    {Question::SoftCap, &CaseInputs::SOFTCAP},
-    {Question::Notched, &CaseInputs::NOTCHED},
-    {Question::IntactCap, &CaseInputs::INTACTON},
-    {Question::CapEdge, &CaseInputs::EDGEON},
-};
-
-// The case's own answers, noting each prompt and question the order of
-// asking reaches, up to and with the first refused entry (after it the
-// dialog would ask that entry again).
-class AskedRecorder {
- public:
-  explicit AskedRecorder(const CaseInputs& c) : answers_(c) {}
-
-  Answer Number(const NumberPrompt& prompt, RunInputs& in) {
-    const bool refusedBefore = answers_.Error().has_value();
-    const Answer answer = answers_.Number(prompt, in);
-    for (std::size_t i = 0; i < kInputColumns.size() && !refusedBefore; ++i) {
-      if (kInputColumns[i].prompt == &prompt) asked_[i] = true;
-    }
-    return answer;
-  }
-
-  bool YesNo(Question question) {
-    for (const QuestionColumn& q : kQuestionColumns) {
-      for (std::size_t i = 0; i < kInputColumns.size() && !answers_.Error(); ++i) {
-        if (q.question == question && kInputColumns[i].flag == q.flag) asked_[i] = true;
-      }
-    }
-    return answers_.YesNo(question);
-  }
-
-  void Show(Cue, const RunInputs&, const RunResults&) {}
-  SizeMemo* Sizes() { return nullptr; }
-
-  const std::array<bool, kInputColumnCount>& Asked() const { return asked_; }
-
- private:
-  CaseAnswers answers_;
-  std::array<bool, kInputColumnCount> asked_{};
-};
-
-// The columns the dialog asks for in this case, in the order of the columns:
-// the case answered through the order of asking, from the start-up values.
-// In a case refused at some entry, what comes after it is not known yet.
-ojson AskedColumns(const CaseInputs& c) {
-  RunInputs in;
-  RunResults res;
-  SetDefaults(in, res);
-  AskedRecorder recorder(c);
-  AskRunEntries(recorder, in, res);
+// The columns the dialog asks for in this case, in the order of the columns,
+// as the case's one run found them. In a case refused at some entry, what
+// comes after it is not known yet.
+ojson AskedColumns(const CaseResult& r) {
   ojson asked = ojson::array();
   for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
-    if (recorder.Asked()[i]) asked.push_back(std::string(kInputColumns[i].name));
+    if ((r.asked >> i) & 1) asked.push_back(std::string(kInputColumns[i].name));
   }
   return asked;
 }
@@ -424,7 +371,7 @@ Reply RunOne(const json& request) {
   if (r.error) {
     // The questions up to the refused entry are known, for the form.
     return {400, Dump(ojson{{"error", ErrorJson(*r.error, values, r, units)},
-                            {"asked", AskedColumns(c)},
+                            {"asked", AskedColumns(r)},
                             {"askedThrough", std::string(r.error->column)}})};
   }
   std::vector<Cell> cells;
@@ -438,7 +385,7 @@ Reply RunOne(const json& request) {
       {"warnings", WarningsJson(shells, units)},
       {"row", ojson::parse(rows.Finish()).at(0)},
       {"report", ReportText(r.in, r.res)},
-      {"asked", AskedColumns(c)},
+      {"asked", AskedColumns(r)},
       {"thickness",
        ojson{{"min", FloatJson(FromModel(units, Quantity::Length, MinPlateThickness(r.in.D)))},
              {"max", FloatJson(FromModel(units, Quantity::Length, MaxPlateThickness(r.in.D)))}}}};
