@@ -96,6 +96,8 @@ class ImmuneZone:
     summary   the zone in words, as nbl-zone prints it
     notes     what the reader must know (plates not computed...)
     record    nbl-zone's JSON record, as a dict
+    spread    with vary=: a ZoneSpread (the shares penetrating the belt and
+              the deck at each range, the edges at 10, 50 and 90 %); else None
     """
 
     def __init__(self, record, arguments=None):
@@ -118,11 +120,14 @@ class ImmuneZone:
         self.summary = z["summary"]
         self.notes = list(record["notes"])
 
+        self.spread = None
+
     def __repr__(self):
         return f"<ImmuneZone {self.summary}>"
 
     def over(self, range_table):
-        """The zone of the same shell and armour over another range table."""
+        """The zone of the same shell and armour over another range table
+        (without the spreads)."""
         a = self.arguments
         return immune_zone(range_table, a["shell"], belt=a["belt"], deck=a["deck"],
                            belt_inclination=a["belt_inclination"], deck_slope=a["deck_slope"],
@@ -136,8 +141,33 @@ class ImmuneZone:
         return immune_zone_plot(self, ax=ax, **options)
 
 
+class ZoneSpread:
+    """The immune zone with spreads (nbl-zone immune --vary).
+
+    points    DataFrame, every 100 yd (or m) or so and at the table's rows:
+              RANGE, FALL, BELT_OB, BELT_P_PEN (with _LO, _HI: its 95 %
+              interval), DECK_OB, DECK_P_PEN..., TABLE_ROW (1 at the table's
+              own ranges)
+    inner     {10: range, 50: range, 90: range}: from which out fewer than
+              that percent of the samples penetrate the belt (None: none)
+    outer     the same for the deck: from which out at least that percent do
+    samples, seed, refused, record (nbl-zone's JSON record)
+    """
+
+    def __init__(self, record):
+        self.record = record
+        self.points = pd.DataFrame(record["points"])
+        self.inner = {int(k): v for k, v in record["edges"]["inner"].items()}
+        self.outer = {int(k): v for k, v in record["edges"]["outer"].items()}
+        self.samples, self.seed, self.refused = (record["samples"], record["seed"],
+                                                 record["refused"])
+
+    def __repr__(self):
+        return f"<ZoneSpread inner {self.inner} outer {self.outer}>"
+
+
 def immune_zone(range_table, shell, *, belt, deck, belt_inclination=0, deck_slope=0,
-                target_angle=0, units="imperial"):
+                target_angle=0, units="imperial", vary=None, samples=1000, seed=1, jobs=None):
     """The immune zone of a belt and a deck against the shell over a range
     table, as nbl-zone immune computes it; returns an ImmuneZone.
 
@@ -148,6 +178,13 @@ def immune_zone(range_table, shell, *, belt, deck, belt_inclination=0, deck_slop
     side the shell comes from; target_angle: between the line of fire and
     the beam, 0 broadside, 90 bow-on. A refused entry raises ValueError
     with nbl-zone's message.
+
+    vary: {column: distribution} as for nbl.probability (for example
+    {"QUAL": "normal:+0:0.04", "V": "normal:+0:20"}), applied to every
+    plate's case: the zone's `spread` then holds the share of `samples`
+    samples penetrating the belt and the deck at each range and the edges at
+    10, 50 and 90 %, as nbl-zone immune --vary computes them, and plot()
+    draws the edges as bands.
     """
     units = check_units(units)
     arguments = dict(range_table=_table_text(range_table), shell=_shell(shell),
@@ -158,7 +195,15 @@ def immune_zone(range_table, shell, *, belt, deck, belt_inclination=0, deck_slop
                             arguments["belt_inclination"], arguments["deck"],
                             arguments["deck_slope"], arguments["target_angle"], units)
     _table.warn_shell(_nbl.shell_warning(arguments["shell"], units))
-    return ImmuneZone(json.loads(text), arguments)
+    zone = ImmuneZone(json.loads(text), arguments)
+    if vary is not None:
+        spread = _nbl.immune_zone_spread(
+            arguments["range_table"], arguments["shell"], arguments["belt"],
+            arguments["belt_inclination"], arguments["deck"], arguments["deck_slope"],
+            arguments["target_angle"], units, _table.spread_texts(vary), int(samples), int(seed),
+            int(jobs) if jobs is not None else _table.default_jobs())
+        zone.spread = ZoneSpread(json.loads(spread))
+    return zone
 
 
 def spaced_plates(shell, velocity, plates, *, obliquity=0, units="imperial"):

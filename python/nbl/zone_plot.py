@@ -58,6 +58,18 @@ def immune_zone_plot(zone, *, points=81, ax=None):
         ax.axhline(thickness, color=colour, linestyle="--", linewidth=1.2,
                    label=f"{label} armour {thickness:g} {length}")
     unit = zone.range_unit
+    spread = getattr(zone, "spread", None)
+    if spread is not None:
+        # The edges as bands: from 90 % to 10 % of the samples through the
+        # belt, from 10 % to 90 % through the deck, the 50 % edge a line.
+        for edges, colour, label in ((spread.inner, BELT_COLOUR, "belt"),
+                                     (spread.outer, DECK_COLOUR, "deck")):
+            ends = [edges[p] for p in (10, 90) if edges.get(p) is not None]
+            if len(ends) == 2:
+                ax.axvspan(min(ends), max(ends), color=colour, alpha=0.15, hatch="//",
+                           label=f"{label} edge, 10 to 90 % of samples through")
+            if edges.get(50) is not None:
+                ax.axvline(edges[50], color=colour, linestyle=":", linewidth=1.2)
     if zone.immune:
         ax.axvspan(zone.start, zone.end, color=ZONE_COLOUR, alpha=0.2,
                    label=f"immune zone {zone.start:g} to {zone.end:g} {unit}")

@@ -6,7 +6,10 @@ docs/zone.md) completely penetrates a plate at 20 degrees, struck at
 1350 ft/s, over the plate's thickness, with plate quality normal about 1
 (standard deviation 0.04) and striking velocity normal about 1350 ft/s
 (standard deviation 20 ft/s), 10,000 samples a thickness
-(docs/images/penetration-probability.png).
+(docs/images/penetration-probability.png); and the immune zone of
+docs/zone.md's sample (the illustrative range table of examples/, a 12.2-inch
+belt inclined 19 degrees and a 6-inch deck) with the same spreads, its edges
+drawn as bands (docs/images/immune-zone-bands.png).
 
     PYTHONPATH=build/python /usr/bin/python3 python/tools/uncertainty_figure.py [DOCS]
 """
@@ -51,6 +54,16 @@ def main(argv):
     path = os.path.join(docs, "images", "penetration-probability.png")
     fig.savefig(path, dpi=90, bbox_inches="tight")
     plt.close("all")
+    table = os.path.join(ROOT, "examples", "range-table-16in-illustrative.csv")
+    zone = nbl.immune_zone(table, SHELL, belt=12.2, belt_inclination=19, deck=6,
+                           vary={"QUAL": "normal:+0:0.04", "V": "normal:+0:20"}, samples=2000)
+    ax = zone.plot()
+    ax.set_title(ax.get_title() + "\n(illustrative range table, not real data; quality sd 0.04, "
+                 "velocity sd 20 ft/s)", fontsize="medium")
+    zone_path = os.path.join(docs, "images", "immune-zone-bands.png")
+    ax.figure.savefig(zone_path, dpi=90, bbox_inches="tight")
+    plt.close("all")
+    print(f"{zone_path}: {zone.summary}; inner {zone.spread.inner}, outer {zone.spread.outer}")
     at12 = spread[spread["T"] == 12].iloc[0]
     print(f"{path}: at T = 12, P_PEN {at12['P_PEN']} ({at12['P_PEN_LO']} to {at12['P_PEN_HI']})")
     return 0

@@ -104,47 +104,52 @@ struct ChunkPlan {
 
 bool PlanChunks(const CasePlan& cases, const Cut& cut, long long first, long long end,
                 ChunkPlan& out, std::string& error) {
-  CasePlan& plan = out.plan;
-  plan.units = cases.units;
-  plan.rows = end - first;
-  plan.rowNumbers.resize(static_cast<std::size_t>(plan.rows));
-  out.columns.assign(kInputColumns.size(), {});
-  const double empty = std::numeric_limits<double>::quiet_NaN();
-  std::vector<std::string> rowError(static_cast<std::size_t>(plan.rows));
+  std::vector<TableCase> values;
+  std::vector<long long> rowNumbers;
+  std::vector<std::string> rowError;
   long long loaded = -1;
-  TableCase values;
   for (long long u = first; u < end; ++u) {
     const long long k = u / cut.chunks;
     long long row = 0;
     long long point = 0;
     cases.Locate(k, row, point);
-    const std::size_t r = static_cast<std::size_t>(u - first);
-    plan.rowNumbers[r] = cases.RowNumber(row);
-    rowError[r] = cases.RowError(row);
+    rowNumbers.push_back(cases.RowNumber(row));
+    rowError.push_back(cases.RowError(row));
     if (k != loaded) {
-      values = rowError[r].empty() ? cases.Values(row, point) : TableCase{};
+      values.push_back(rowError.back().empty() ? cases.Values(row, point) : TableCase{});
       loaded = k;
-    }
-    for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
-      out.columns[i].push_back(values[i] ? *values[i] : empty);
+    } else {
+      values.push_back(values.back());
     }
   }
+  out.plan.rowNumbers = std::move(rowNumbers);
+  out.plan.rows = static_cast<long long>(values.size());
+  for (std::size_t r = 0; r < rowError.size(); ++r) {
+    if (!rowError[r].empty()) FailRow(out.plan, static_cast<long long>(r), rowError[r]);
+  }
+  return PlanOfValues(values, cases.units, out.plan, out.columns, error);
+}
+
+}  // namespace
+
+bool PlanOfValues(const std::vector<TableCase>& values, Units units, CasePlan& plan,
+                  std::vector<std::vector<double>>& storage, std::string& error) {
+  plan.units = units;
+  plan.rows = static_cast<long long>(values.size());
+  storage.assign(kInputColumns.size(), {});
+  const double empty = std::numeric_limits<double>::quiet_NaN();
   for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
-    std::vector<double>& v = out.columns[i];
+    std::vector<double>& v = storage[i];
+    for (const TableCase& c : values) v.push_back(c[i] ? *c[i] : empty);
     // A column of one value throughout is given once.
     const bool same = std::all_of(v.begin(), v.end(), [&](double x) {
       return (std::isnan(x) && std::isnan(v.front())) || x == v.front();
     });
-    if (same) v.resize(1);
+    if (same && !v.empty()) v.resize(1);
     if (!AddNumberColumn(plan, i, v, error)) return false;
-  }
-  for (std::size_t r = 0; r < rowError.size(); ++r) {
-    if (!rowError[r].empty()) FailRow(plan, static_cast<long long>(r), rowError[r]);
   }
   return PlanCases(plan, std::numeric_limits<long long>::max(), error);
 }
-
-}  // namespace
 
 std::string SamplingError(const SamplingOptions& options, const CasePlan& plan) {
   for (std::size_t i = 0; i < options.spreads.size(); ++i) {

@@ -24,6 +24,13 @@ namespace nbl {
 // velocity, an absolute velocity spread.
 std::string SamplingError(const SamplingOptions& options, const CasePlan& plan);
 
+// A plan of the cases `values` (table values, none: ENTER), one row each,
+// in `units`, its columns viewing `storage`, which must outlive it; a row's
+// number is its place. False, with `error` set, when a value is no value of
+// its column (the row then fails) or the plan breaks a rule.
+bool PlanOfValues(const std::vector<TableCase>& values, Units units, CasePlan& plan,
+                  std::vector<std::vector<double>>& storage, std::string& error);
+
 // Runs the samples of every case of `plan` on `jobs` threads and hands each
 // case's figures to `deliver`, in case order, on the calling thread; a
 // delivery returning false stops the run (RunSampledCases returns false).

@@ -285,4 +285,82 @@ std::string SpacedText(const std::vector<SpacedLine>& lines, const std::vector<S
   return out;
 }
 
+
+std::string ZoneSpreadText(const ZoneSpread& spread, const RangeTable& table, Units units,
+                           std::uint64_t seed, ZoneFormat format) {
+  const std::string unit(RangeUnitName(table.unit));
+  const auto share = [](bool computed, const ShareFigures& s, int which) {
+    if (!computed) return std::string("0");
+    return FloatText(which == 0 ? s.share : which == 1 ? s.low : s.high);
+  };
+  const auto edge = [](const std::optional<double>& e) { return e ? Plain(*e) : std::string(); };
+  const std::vector<std::string> names = {
+      "RANGE",      "FALL",         "BELT_OB",      "BELT_P_PEN",   "BELT_P_PEN_LO",
+      "BELT_P_PEN_HI", "DECK_OB",   "DECK_P_PEN",   "DECK_P_PEN_LO", "DECK_P_PEN_HI",
+      "TABLE_ROW"};
+  const auto cells = [&](const ZoneSpreadPoint& p) {
+    std::vector<std::string> c = {Plain(p.at.range), Plain(p.at.fall, "%.6g"),
+                                  Plain(p.beltObliquity, "%.3f")};
+    for (int w = 0; w < 3; ++w) c.push_back(share(p.beltComputed, p.belt, w));
+    c.push_back(Plain(p.deckObliquity, "%.3f"));
+    for (int w = 0; w < 3; ++w) c.push_back(share(p.deckComputed, p.deck, w));
+    c.push_back(p.tableRow ? "1" : "0");
+    return c;
+  };
+  if (format == ZoneFormat::Json) {
+    Json out = Json::object();
+    out["units"] = units == Units::Metric ? "metric" : "imperial";
+    out["range_unit"] = unit;
+    out["samples"] = spread.samples;
+    out["seed"] = seed;
+    out["refused"] = spread.refused;
+    Json points = Json::array();
+    for (const ZoneSpreadPoint& p : spread.points) points.push_back(JsonObject(names, cells(p)));
+    out["points"] = std::move(points);
+    Json edges = Json::object();
+    for (const auto& [name, values] :
+         {std::pair{"inner", &spread.inner}, std::pair{"outer", &spread.outer}}) {
+      Json e = Json::object();
+      for (std::size_t i = 0; i < kEdgePercents.size(); ++i) {
+        e[std::to_string(kEdgePercents[i])] = JsonValue(edge((*values)[i]));
+      }
+      edges[name] = std::move(e);
+    }
+    out["edges"] = std::move(edges);
+    return out.dump(1) + "\n";
+  }
+  std::vector<std::vector<std::string>> rows;
+  if (format == ZoneFormat::Csv) {
+    rows.push_back(names);
+    for (const ZoneSpreadPoint& p : spread.points) rows.push_back(cells(p));
+    return CsvTable(rows);
+  }
+  rows.push_back({"range " + unit, "fall deg", "belt OB", "belt P_PEN", "95 % from", "to",
+                  "deck OB", "deck P_PEN", "95 % from", "to"});
+  for (const ZoneSpreadPoint& p : spread.points) {
+    if (!p.tableRow) continue;
+    std::vector<std::string> c = cells(p);
+    c.pop_back();
+    rows.push_back(std::move(c));
+  }
+  std::string out = AlignedTable(rows);
+  const auto edges = [&](const std::array<std::optional<double>, 3>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < kEdgePercents.size(); ++i) {
+      text += (i == 0 ? "" : ", ") + std::to_string(kEdgePercents[i]) + " %: " +
+              (values[i] ? Plain(*values[i]) + " " + unit : std::string("none"));
+    }
+    return text;
+  };
+  out += "\ninner edge, the belt penetrated by fewer than that share of the samples from: " +
+         edges(spread.inner) + "\n";
+  out += "outer edge, the deck penetrated by at least that share of the samples from: " +
+         edges(spread.outer) + "\n";
+  out += "(" + std::to_string(spread.samples) + " samples a plate and range, seed " +
+         std::to_string(seed) + "; " + std::to_string(spread.refused) +
+         " refused; shares at every 100 " + unit +
+         " or so between the table's rows, the rows shown)\n";
+  return out;
+}
+
 }  // namespace nbl

@@ -3,11 +3,13 @@
 // as aligned text, CSV or JSON.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engagement/spaced.h"
 #include "engagement/zone.h"
+#include "engagement/zone_spread.h"
 
 namespace nbl {
 
@@ -26,5 +28,11 @@ std::vector<std::string> StrikeCellTexts(const PlateStrike& strike, Units units,
 std::string ZoneText(const Zone& zone, const RangeTable& table, Units units, ZoneFormat format);
 std::string SpacedText(const std::vector<SpacedLine>& lines, const std::vector<SpacedPlate>& plates,
                        Units units, ZoneFormat format);
+
+// The immune zone with spreads: as text (the table's own ranges, then the
+// edges at 10, 50 and 90 %), CSV (every range studied) or JSON (every range
+// and the edges).
+std::string ZoneSpreadText(const ZoneSpread& spread, const RangeTable& table, Units units,
+                           std::uint64_t seed, ZoneFormat format);
 
 }  // namespace nbl

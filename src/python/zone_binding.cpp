@@ -4,7 +4,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "engagement/spaced.h"
 #include "engagement/zone.h"
 #include "engagement/zone_output.h"
+#include "engagement/zone_spread.h"
+#include "cases/spread.h"
 
 namespace py = pybind11;
 
@@ -82,6 +86,42 @@ std::string ImmuneZone(const std::string& tableText, const py::dict& shell,
   return nbl::ZoneText(*zone, *table, setup.units, nbl::ZoneFormat::Json);
 }
 
+// The immune zone with spreads: nbl-zone immune --vary's JSON record.
+std::string ImmuneZoneSpread(const std::string& tableText, const py::dict& shell,
+                             const std::tuple<double, double, double>& belt,
+                             double beltInclination,
+                             const std::tuple<double, double, double>& deck, double deckSlope,
+                             double targetAngle, const std::string& units,
+                             const std::vector<std::string>& spreads, long long samples,
+                             std::uint64_t seed, unsigned jobs) {
+  std::string error;
+  const std::optional<nbl::RangeTable> table = nbl::ReadRangeTable(tableText, error);
+  if (!table) throw py::value_error("range table: " + error);
+  nbl::ZoneSetup setup;
+  setup.shell = ShellOf(shell);
+  setup.units = UnitsOf(units);
+  setup.belt = PlateOf(belt);
+  setup.beltInclination = beltInclination;
+  setup.deck = PlateOf(deck);
+  setup.deckSlope = deckSlope;
+  setup.targetAngle = targetAngle;
+  nbl::SamplingOptions options;
+  for (const std::string& definition : spreads) {
+    const std::optional<nbl::Spread> spread = nbl::ParseSpread(definition, error);
+    if (!spread) throw py::value_error(error);
+    options.spreads.push_back(*spread);
+  }
+  options.samples = samples;
+  options.seed = seed;
+  std::optional<nbl::ZoneSpread> spread;
+  {
+    py::gil_scoped_release release;
+    spread = nbl::ComputeZoneSpread(setup, *table, options, std::max(1u, jobs), error);
+  }
+  if (!spread) throw py::value_error(error);
+  return nbl::ZoneSpreadText(*spread, *table, setup.units, seed, nbl::ZoneFormat::Json);
+}
+
 std::string SpacedPlates(const py::dict& shell, double velocity, double obliquity,
                          const std::vector<std::tuple<double, double, double, double>>& plates,
                          const std::string& units) {
@@ -102,6 +142,11 @@ void BindZone(py::module_& m) {
         py::arg("belt_inclination"), py::arg("deck"), py::arg("deck_slope"),
         py::arg("target_angle"), py::arg("units"),
         "The immune zone as nbl-zone immune -f json gives it (JSON text).");
+  m.def("immune_zone_spread", &ImmuneZoneSpread, py::arg("table_text"), py::arg("shell"),
+        py::arg("belt"), py::arg("belt_inclination"), py::arg("deck"), py::arg("deck_slope"),
+        py::arg("target_angle"), py::arg("units"), py::arg("spreads"), py::arg("samples"),
+        py::arg("seed"), py::arg("jobs"),
+        "The immune zone with spreads as nbl-zone immune --vary -f json gives it (JSON text).");
   m.def("spaced_plates", &SpacedPlates, py::arg("shell"), py::arg("velocity"),
         py::arg("obliquity"), py::arg("plates"), py::arg("units"),
         "Plates in sequence as nbl-zone spaced -f json gives them (JSON text).");

@@ -1,15 +1,19 @@
 // nbl-zone: the immune zone of a ship's belt and deck against a gun's range
 // table, and a shell through plates in sequence, with the NBL model of nbl.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cases/cli_help.h"
 #include "cases/input_text.h"
 #include "cases/number_cell.h"
 #include "cases/shell_check.h"
+#include "cases/spread.h"
 #include "engagement/spaced.h"
 #include "engagement/zone.h"
 #include "engagement/zone_output.h"
@@ -112,6 +116,23 @@ int Run(int argc, char** argv) {
   immune->add_option("--target-angle", setup.targetAngle,
                      "angle between the line of fire and the ship's beam, degrees; 0 = broadside "
                      "(default), 90 = bow-on");
+  std::vector<std::string> spreadTexts;
+  long long samples = 1000;
+  std::uint64_t seed = 1;
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  immune->add_option("--vary", spreadTexts,
+                     "draw an entry of every plate's case from a distribution, as nbl-batch "
+                     "--vary does: QUAL=normal:+0:0.04, V=normal:+0:20, OB=uniform:-2:+2 (a sign: "
+                     "relative to the case's own value); repeatable. Prints the share of samples "
+                     "penetrating the belt and the deck at each range and the edges at 10, 50 "
+                     "and 90 %")
+      ->allow_extra_args(false)
+      ->option_text("NAME=DIST");
+  immune->add_option("--samples", samples, "with --vary: samples a plate and range (default 1000)")
+      ->check(CLI::Range(1LL, nbl::kMaxSamples));
+  immune->add_option("--seed", seed, "with --vary: the random numbers' seed (default 1)");
+  immune->add_option("-j,--jobs", jobs, "with --vary: threads (default: the cores)")
+      ->check(CLI::Range(1u, 4096u));
 
   CLI::App* spaced = app.add_subcommand("spaced", "the shell through plates in sequence");
   common(spaced);
@@ -165,9 +186,27 @@ int Run(int argc, char** argv) {
     if (!table) return Fail(tablePath + ": " + error);
     setup.shell = shell;
     setup.units = u;
-    const std::optional<nbl::Zone> zone = nbl::ComputeZone(setup, *table, error);
-    if (!zone) return Fail(error);
-    out = nbl::ZoneText(*zone, *table, u, f);
+    if (!spreadTexts.empty()) {
+      nbl::SamplingOptions sampling;
+      for (const std::string& text : spreadTexts) {
+        const std::optional<nbl::Spread> spread = nbl::ParseSpread(text, error);
+        if (!spread) return Fail(error);
+        sampling.spreads.push_back(*spread);
+      }
+      sampling.samples = samples;
+      sampling.seed = seed;
+      const std::optional<nbl::ZoneSpread> spread =
+          nbl::ComputeZoneSpread(setup, *table, sampling, jobs, error);
+      if (!spread) return Fail(error);
+      out = nbl::ZoneSpreadText(*spread, *table, u, seed, f);
+    } else {
+      if (immune->count("--samples") + immune->count("--seed") > 0) {
+        return Fail("--samples and --seed go with --vary");
+      }
+      const std::optional<nbl::Zone> zone = nbl::ComputeZone(setup, *table, error);
+      if (!zone) return Fail(error);
+      out = nbl::ZoneText(*zone, *table, u, f);
+    }
   } else {
     std::vector<nbl::SpacedPlate> plates;
     for (const std::string& text : plateTexts) {

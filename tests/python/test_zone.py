@@ -123,3 +123,24 @@ def test_a_shell_in_the_other_units_is_warned_as_nbl_zone_warns():
         warnings.simplefilter("error")
         nbl.spaced_plates(metric, 579, [25.4], units="metric")
         nbl.spaced_plates(SHELL, 1900, [1])
+
+
+def test_zone_with_spreads_is_what_nbl_zone_gives_and_draws_its_bands():
+    zone = nbl.immune_zone(TABLE, SHELL, belt=12.2, belt_inclination=19, deck=6,
+                           vary={"QUAL": "normal:+0:0.04", "V": "normal:+0:20"}, samples=200,
+                           seed=4, jobs=2)
+    record = zone_program("immune", TABLE, "--shell", SHELL_CSV, "--belt", "12.2",
+                          "--belt-inclination", "19", "--deck", "6", "--vary",
+                          "QUAL=normal:+0:0.04", "--vary", "V=normal:+0:20", "--samples", "200",
+                          "--seed", "4")
+    assert zone.spread.record == record
+    inner, outer = zone.spread.inner, zone.spread.outer
+    assert inner[90] < inner[50] < inner[10] < outer[10] < outer[50] < outer[90]
+    assert abs(inner[50] - zone.inner) <= 200 and abs(outer[50] - zone.outer) <= 200
+    points = zone.spread.points
+    assert set(points[points["TABLE_ROW"] == 1]["RANGE"]) == set(zone.rows["RANGE"])
+    ax = zone.plot()
+    labels = [t.get_text() for t in ax.get_legend().get_texts()]
+    assert any("belt edge, 10 to 90 %" in t for t in labels)
+    assert any("deck edge, 10 to 90 %" in t for t in labels)
+    plt.close("all")

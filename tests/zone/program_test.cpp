@@ -176,6 +176,24 @@ TEST(ZoneProgram, SampleTableGivesItsZone) {
   EXPECT_NE(run.out.find("note: deck: obliquity above 80 degrees"), std::string::npos);
 }
 
+TEST(ZoneProgram, SampleTableWithSpreadsGivesItsEdges) {
+  const std::string study = "immune " + kTable + " --shell " + kShell +
+                            " --belt 12.2 --belt-inclination 19 --deck 6";
+  const ProgramRun run = Zone(study + " --vary QUAL=normal:+0:0.04 --samples 200 -j 2");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("inner edge, the belt penetrated by fewer than that share of the "
+                         "samples from: 10 %: "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("(200 samples a plate and range, seed 1; 0 refused"), std::string::npos);
+  // The same figures on one thread.
+  EXPECT_EQ(Zone(study + " --vary QUAL=normal:+0:0.04 --samples 200 -j 1").out, run.out);
+  for (const char* refused : {" --samples 20", " --seed 3", " --vary QUAL=normal:1:0",
+                              " --vary SOFTCAP=uniform:0:1"}) {
+    EXPECT_EQ(Zone(study + refused).status, 2) << refused;
+  }
+}
+
 TEST(ZoneProgram, HelpFitsEightyColumns) {
   for (const char* arguments : {"--help", "immune --help", "spaced --help"}) {
     const ProgramRun run = Zone(arguments);
