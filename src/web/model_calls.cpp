@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,9 @@
 #include "cases/case_runner.h"
 #include "cases/input_columns.h"
 #include "cases/output_row.h"
+#include "cases/probability_row.h"
+#include "cases/sampled_run.h"
+#include "cases/spread.h"
 #include "cases/shell_check.h"
 #include "cases/sweep.h"
 #include "cases/table_writer.h"
@@ -262,6 +266,75 @@ std::vector<Sweep> ReadSweeps(const json& request, bool solving) {
   return sweeps;
 }
 
+// "vary" (an object of column names and distributions, "normal:1:0.04",
+// or an array of "NAME=DIST" texts, as nbl-batch --vary), "samples",
+// "seed" and "probability" (a share or an array of shares: --solve V).
+// None without "vary" or "samples".
+std::optional<SamplingOptions> ReadSampling(const json& request) {
+  const auto given = [&](const char* key) {
+    const auto it = request.find(key);
+    return it != request.end() && !it->is_null();
+  };
+  if (!given("vary") && !given("samples") && !given("probability")) {
+    if (given("seed")) throw Refused{400, "\"seed\" goes with \"vary\" or \"samples\""};
+    return std::nullopt;
+  }
+  SamplingOptions options;
+  std::vector<std::string> definitions;
+  if (given("vary")) {
+    const json& vary = request["vary"];
+    if (vary.is_object()) {
+      for (const auto& [name, spread] : vary.items()) {
+        if (!spread.is_string()) {
+          throw Refused{400, "\"vary\": the distribution of " + name +
+                                 " is a text such as \"normal:1:0.04\""};
+        }
+        definitions.push_back(name + "=" + spread.get<std::string>());
+      }
+    } else if (vary.is_array()) {
+      for (const json& d : vary) {
+        if (!d.is_string()) throw Refused{400, "\"vary\": each a text NAME=DIST"};
+        definitions.push_back(d.get<std::string>());
+      }
+    } else {
+      throw Refused{400, "\"vary\" must be an object of distributions or an array of texts"};
+    }
+  }
+  for (const std::string& d : definitions) {
+    std::string error;
+    const std::optional<Spread> spread = ParseSpread(d, error);
+    if (!spread) {
+      if (error.rfind("--", 0) == 0) error.erase(0, 2);
+      throw Refused{400, error};
+    }
+    options.spreads.push_back(*spread);
+  }
+  if (given("samples")) {
+    const json& n = request["samples"];
+    if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > kMaxSamples) {
+      throw Refused{400, "\"samples\" must be a whole number from 1 to " +
+                             std::to_string(kMaxSamples)};
+    }
+    options.samples = n.get<long long>();
+  }
+  if (given("seed")) {
+    const json& seed = request["seed"];
+    if (!seed.is_number_unsigned()) throw Refused{400, "\"seed\" must be a whole number from 0"};
+    options.seed = seed.get<std::uint64_t>();
+  }
+  if (given("probability")) {
+    json shares = request["probability"];
+    if (!shares.is_array()) shares = json::array({shares});
+    for (const json& p : shares) {
+      if (!p.is_number() || !(p.get<double>() > 0 && p.get<double>() < 1)) {
+        throw Refused{400, "\"probability\": each a share above 0 and below 1"};
+      }
+      options.probabilities.push_back(p.get<double>());
+    }
+  }
+  return options;
+}
+
 bool ReadSolve(const json& request) {
   const auto it = request.find("solve");
   if (it == request.end() || it->is_null()) return false;
@@ -393,16 +466,31 @@ Reply RunOne(const json& request) {
 }
 
 Reply Table(const json& request, std::chrono::steady_clock::time_point deadline) {
-  CheckRequest(request, {"units", "case", "sweeps", "solve", "columns"});
+  CheckRequest(request, {"units", "case", "sweeps", "solve", "columns", "vary", "samples", "seed",
+                         "probability"});
   const Units units = ReadUnits(request);
   const bool solving = ReadSolve(request);
   TableCase values = ReadCase(request);
   const std::vector<Sweep> sweeps = ReadSweeps(request, solving);
-  const std::vector<std::string_view> names = OutputColumnNames(solving);
+  const std::optional<SamplingOptions> sampling = ReadSampling(request);
+  if (sampling && solving) throw Refused{400, "\"solve\" does not go with \"vary\""};
+  std::vector<std::string> sampledNames;
+  if (sampling) {
+    for (const ProbabilityColumn& c : ProbabilityColumns(sampling->probabilities)) {
+      sampledNames.push_back(c.name);
+    }
+  }
+  const std::vector<std::string_view> names =
+      sampling ? std::vector<std::string_view>(sampledNames.begin(), sampledNames.end())
+               : OutputColumnNames(solving);
   const std::vector<std::size_t> chosen = ReadChosenColumns(request, names);
   const std::optional<long long> count = GridSize(sweeps, kMaxTableCases);
   if (!count) {
     throw Refused{413, "more than " + std::to_string(kMaxTableCases) + " cases in one table"};
+  }
+  if (sampling && sampling->samples > kMaxTableSamples / *count) {
+    throw Refused{413, "more than " + std::to_string(kMaxTableSamples) +
+                           " samples in one table (cases times samples)"};
   }
   for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
     if (!ReadsColumn(kInputColumns[i], solving)) values[i] = std::nullopt;
@@ -427,10 +515,32 @@ Reply Table(const json& request, std::chrono::steady_clock::time_point deadline)
   for (const Sweep& s : sweeps) plan.axes.push_back({s.column, s, {}});
   if (!PlanCases(plan, kMaxTableCases, error)) throw Refused{400, error};
   JsonRows rows(names, chosen);
+  ShellCheck shells;
+  if (sampling) {
+    error = SamplingError(*sampling, plan);
+    if (!error.empty()) throw Refused{400, error};
+    std::vector<Cell> cells;
+    long long done = 0;
+    RunSampledCases(plan, *sampling, 1, [&](const ProbabilityCase& c) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        throw Refused{503, "the table took too long and was cut off after " +
+                               std::to_string(done) + " of " + std::to_string(plan.cases) +
+                               " cases"};
+      }
+      if (c.nominal != nullptr) shells.Add(c.nominal->in.D, c.nominal->in.WT);
+      FillProbabilityRow(c, units, sampling->probabilities.size(), cells);
+      rows.Row(cells);
+      ++done;
+      return true;
+    });
+    body += rows.Finish();
+    body += ",\"warnings\":" + Dump(WarningsJson(shells, units));
+    body += '}';
+    return {200, std::move(body)};
+  }
   const RunShape shape = ShapeRun(plan.cases, 1);
   RowText text;
   long long pending = 0;
-  ShellCheck shells;
   RunCases(
       plan, shape,
       [&] {

@@ -43,8 +43,15 @@ Reply ColumnsReply();
 // what is wrong with the request.
 Reply RunOneCase(const nlohmann::json& request);
 
+// The most samples one table request may run (cases times samples).
+inline constexpr long long kMaxTableSamples = 2000000;
+
 // POST /api/table: {"units": ..., "case": {...}, "sweeps": [...],
-// "solve": "T", "columns": [...]}. Each sweep is "NAME=FROM:TO:STEP" or
+// "solve": "T", "columns": [...]}, or with spreads {..., "vary": {"QUAL":
+// "normal:1:0.04", ...}, "samples": N, "seed": S, "probability": [...]} as
+// nbl-batch --vary: one row per case of the shares of each verdict and the
+// quantiles of TN and VR (the columns of nbl-batch's sampled table), at
+// most kMaxTableSamples samples (413 beyond). Each sweep is "NAME=FROM:TO:STEP" or
 // {"column", "from", "to", "step"}, as the batch program's --sweep; "solve"
 // as its --solve; "columns" chooses the output columns (all by default). 200
 // with "columns", "rows" (one per case, a refused case as a failed row

@@ -175,3 +175,28 @@ def test_slow_tables_and_slow_clients_are_cut_off():
     finally:
         status, err = s.stop()
     assert status == 0, err
+
+
+def test_a_table_with_spreads_gives_the_batch_programs_figures(server):
+    case = {"D": 16, "WT": 2700, "T": 12, "OB": 20, "V": 1250}
+    request = {"case": case, "vary": {"QUAL": "normal:1:0.04", "V": "normal:+0:20"},
+               "samples": 500, "seed": 9, "probability": [0.1, 0.5],
+               "sweeps": ["T=10:14:2"]}
+    r = server.post("/api/table", request)
+    assert r.status_code == 200, r.text
+    rows = r.json()["rows"]
+    expected = batch(csv_of(case), "--vary", "QUAL=normal:1:0.04", "--vary", "V=normal:+0:20",
+                     "--samples", "500", "--seed", "9", "--solve", "V", "--probability",
+                     "0.1,0.5", "--sweep", "T=10:14:2")
+    assert len(rows) == len(expected) == 3
+    for mine, theirs in zip(rows, expected):
+        same_figures(mine, theirs)
+    assert rows[0]["P_PEN"] > rows[2]["P_PEN"]
+    # Limits and refusals.
+    too_many = dict(request, samples=1000000, sweeps=["T=1:12:1"])
+    assert error_of(server.post("/api/table", too_many), 413)
+    assert "SD must be above 0" in error_of(
+        server.post("/api/table", {"vary": {"QUAL": "normal:1:0"}}), 400)["message"]
+    assert error_of(server.post("/api/table", {"seed": 3}), 400)
+    assert error_of(server.post("/api/table", {"vary": {"QUAL": "normal:1:0.1"}, "solve": "T"}),
+                    400)

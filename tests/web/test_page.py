@@ -171,3 +171,27 @@ def test_a_shell_in_the_other_units_is_computed_with_a_warning(server, browser):
     browser.find_element(By.ID, "run").click()
     wait_for_report(browser, old)
     assert not warning.is_displayed()
+
+
+def test_a_spread_gives_the_chance_and_its_chart(server, browser):
+    browser.get(server.url + "/?D=16&WT=2700&T=12&OB=20&V=1250")
+    wait(browser, lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ready") == "yes")
+    wait_for_report(browser)
+    wait(browser, charts_drawn)
+    assert not browser.find_element(By.ID, "prob-figure").is_displayed()
+    for field, text in (("spread-QUAL", "0.04"), ("spread-V", "20"), ("spread-samples", "1000")):
+        box = browser.find_element(By.ID, field)
+        box.clear()
+        box.send_keys(text)
+    browser.find_element(By.ID, "run").click()
+    wait(browser, lambda d: d.find_element(By.ID, "chance").is_displayed()
+         and len(d.find_elements(By.CSS_SELECTOR, "#prob-chart path.prob-line")) == 1)
+    chance = browser.find_element(By.ID, "chance").text
+    # The API's figure for the same case and spread (the page asks for it).
+    api = server.post("/api/table", {"case": {"D": "16", "WT": "2700", "T": "12", "OB": "20",
+                                              "V": "1250"},
+                                     "vary": {"QUAL": "normal:+0:0.04", "V": "normal:+0:20"},
+                                     "samples": 1000}).json()["rows"][0]
+    assert f"{100 * api['P_PEN']:.1f} %" in chance and "1000 samples" in chance
+    assert browser.find_element(By.CSS_SELECTOR, "#prob-chart circle.case-point")
+    no_console_errors(browser)

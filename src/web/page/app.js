@@ -1,5 +1,6 @@
 // The calculator's page: a form built from GET /api/columns, the report and
-// row of POST /api/run, two charts from POST /api/table. Every judgement,
+// row of POST /api/run, two charts from POST /api/table, and with a spread
+// the chance of penetration and its chart over thickness. Every judgement,
 // range and figure is the server's; the page only shows them.
 "use strict";
 
@@ -341,6 +342,69 @@ function sweep(column, from, to, count) {
   return { column, from, to, step: (to - from) / (count - 1) };
 }
 
+// The spreads of the form's spread fields, relative to the case's own
+// values, as the API's "vary"; null when none is given.
+function spreadOf() {
+  const vary = {};
+  const sd = (id) => {
+    const text = $(id).value.trim();
+    return text === "" ? 0 : Number(text);
+  };
+  if (sd("spread-QUAL") > 0) vary.QUAL = `normal:+0:${sd("spread-QUAL")}`;
+  if (sd("spread-V") > 0) vary.V = `normal:+0:${sd("spread-V")}`;
+  if (sd("spread-OB") > 0) vary.OB = `uniform:-${sd("spread-OB")}:+${sd("spread-OB")}`;
+  if (Object.keys(vary).length === 0) return null;
+  const samples = Math.round(sd("spread-samples")) || 2000;
+  return { vary, samples };
+}
+
+function percent(share) { return `${(100 * share).toFixed(1)} %`; }
+
+async function drawChance(c, reply, tRange) {
+  const spread = spreadOf();
+  $("chance").hidden = true;
+  $("prob-figure").hidden = true;
+  if (spread === null) return;
+  const base = Object.assign({}, c);
+  delete base.T;
+  const columns = ["T", "P_PEN", "P_PEN_LO", "P_PEN_HI", "SAMPLES", "REFUSED", "STATUS", "ERROR"];
+  const [one, curve] = await Promise.all([
+    api("/api/table", { units: units(), case: c, columns, ...spread }),
+    api("/api/table", { units: units(), case: base, columns, ...spread,
+      samples: Math.min(spread.samples, 2000), sweeps: [sweep("T", tRange[0], tRange[1], 41)] }),
+  ]);
+  if (one.status !== 200) throw new Error(one.reply.error.message);
+  if (curve.status !== 200) throw new Error(curve.reply.error.message);
+  const row = one.reply.rows[0];
+  const chance = $("chance");
+  chance.textContent = row.STATUS === "ok"
+    ? `Chance of a complete penetration: ${percent(row.P_PEN)} (95 %: ${percent(row.P_PEN_LO)} to ` +
+      `${percent(row.P_PEN_HI)}; ${row.SAMPLES} samples, ${row.REFUSED} refused)`
+    : `Spread: ${row.ERROR}`;
+  chance.hidden = false;
+  drawChanceChart(reply, curve.reply.rows.filter((r) => r.STATUS === "ok" && r.SAMPLES > 0),
+                  tRange, row);
+}
+
+function drawChanceChart(reply, rows, tRange, own) {
+  const svg = $("prob-chart");
+  svg.replaceChildren();
+  const box = { left: 70, top: 16, width: 470, height: 300 };
+  const { sx, sy } = axes(svg, box, tRange, [0, 1], `plate thickness T (${lengthUnit()})`,
+                          "chance of complete penetration");
+  if (rows.length > 0) {
+    const upper = rows.map((r) => `${sx(r.T).toFixed(1)},${sy(r.P_PEN_HI).toFixed(1)}`);
+    const lower = rows.slice().reverse().map((r) => `${sx(r.T).toFixed(1)},${sy(r.P_PEN_LO).toFixed(1)}`);
+    svg.append(svgElement("path", { d: `M${upper.join("L")}L${lower.join("L")}Z`, class: "prob-band" }));
+    const d = rows.map((r, k) => `${k ? "L" : "M"}${sx(r.T).toFixed(1)},${sy(r.P_PEN).toFixed(1)}`).join("");
+    svg.append(svgElement("path", { d, class: "prob-line" }));
+  }
+  if (own.STATUS === "ok") {
+    svg.append(svgElement("circle", { cx: sx(reply.row.T), cy: sy(own.P_PEN), r: 5, class: "case-point" }));
+  }
+  $("prob-figure").hidden = false;
+}
+
 async function drawCharts(c, reply) {
   const [tLow, tHigh] = thicknessRange(reply);
   const base = Object.assign({}, c);
@@ -361,6 +425,7 @@ async function drawCharts(c, reply) {
   if (zones.status !== 200) throw new Error(zones.reply.error.message);
   drawNblChart(reply, lines.reply.rows, [tLow, tHigh]);
   drawZoneChart(reply, zones.reply.rows, [tLow, tHigh]);
+  await drawChance(c, reply, [tLow, tHigh]);
 }
 
 function lengthUnit() { return state.metric ? "mm" : "inches"; }
