@@ -29,7 +29,7 @@ std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& err
   text = SkipByteOrderMark(text);
   RangeTable table;
   std::vector<std::string> fields;
-  int rangeColumn = -1, velocityColumn = -1, fallColumn = -1;
+  int rangeColumn = -1, velocityColumn = -1, fallColumn = -1, departureColumn = -1;
   bool header = false;
   long long lineNumber = 0;
   std::size_t pos = 0;
@@ -58,6 +58,8 @@ std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& err
           table.metricVelocity = name == "velocity_mps";
         } else if (name == "fall_deg") {
           column = &fallColumn;
+        } else if (name == "elevation_deg" || name == "departure_deg") {
+          column = &departureColumn;
         }
         if (column == nullptr) continue;
         if (*column >= 0) {
@@ -98,6 +100,11 @@ std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& err
     row.velocityFps = ToModel(table.metricVelocity ? Units::Metric : Units::Imperial,
                               Quantity::Velocity, *velocity);
     row.fall = *fall;
+    // The departure angle is shown, never used: a cell that is not a number
+    // leaves it unknown, as the table's other extra columns are.
+    if (departureColumn >= 0 && static_cast<std::size_t>(departureColumn) < fields.size()) {
+      if (const std::optional<double> d = ParseNumberText(fields[departureColumn])) row.departure = *d;
+    }
     if (!(row.range >= 0 && row.range <= kMaxRange) ||
         (!table.rows.empty() && !(row.range > table.rows.back().range))) {
       error = LineText(lineNumber) + "the ranges must increase from 0 or more, to at most " +

@@ -2,6 +2,7 @@
 // from CSV, and the values between its rows by linear interpolation.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ struct RangeRow {
   double range = 0;        // in the table's range unit
   double velocityFps = 0;  // striking velocity, ft/s (converted from m/s when so given)
   double fall = 0;         // angle of fall, degrees below the horizontal
+  // The gun's elevation or departure angle (degrees) when the table gives it
+  // (elevation_deg or departure_deg), else NaN. No zone needs it; a fit of
+  // a computed table to a published one shows it.
+  double departure = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct RangeTable {
@@ -32,8 +37,10 @@ inline constexpr double kMaxRange = 1000000;
 // a byte-order mark at the start). Lines starting with '#' are comments (a table names
 // its source there); blank lines are skipped. The header names the columns:
 // range_yd or range_m, velocity_fps or velocity_mps, fall_deg, in any order
-// and case; other columns are ignored. Each row needs the three numbers; the
-// ranges increase strictly from 0 or more, to at most kMaxRange; each striking velocity is above 0
+// and case; elevation_deg or departure_deg is kept when given (a cell that
+// is not a number leaves it unknown); other columns are ignored. Each row
+// needs the three numbers; the ranges increase strictly from 0 or more, to
+// at most kMaxRange; each striking velocity is above 0
 // and, taken to the nearest whole ft/s, at most the model's 3500 ft/s; each
 // angle of fall is from 0 to under 90 degrees. At least two rows. On failure
 // returns none with `error` set (naming the line).

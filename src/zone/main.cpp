@@ -2,6 +2,7 @@
 // table, and a shell through plates in sequence, with the NBL model of nbl.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -14,6 +15,7 @@
 #include "cases/number_cell.h"
 #include "cases/shell_check.h"
 #include "cases/spread.h"
+#include "engagement/gun_shell.h"
 #include "engagement/spaced.h"
 #include "engagement/zone.h"
 #include "engagement/zone_output.h"
@@ -67,25 +69,33 @@ int Run(int argc, char** argv) {
   CLI::App app{
       "nbl-zone: the NBL model of nbl applied to a ship's armour. 'immune' finds, from a gun's "
       "range table, the ranges at which the shell gets through neither the belt nor the deck; "
-      "'spaced' follows the shell through plates in sequence.",
+      "'spaced' follows the shell through plates in sequence; 'range-table' computes a gun's "
+      "range table; 'projectiles' lists the sourced shells of real guns.",
       "nbl-zone"};
   app.formatter(std::make_shared<nbl::WrappingFormatter>());
   app.require_subcommand(1);
   app.set_version_flag("--version", "nbl-zone " NBL_VERSION);
 
-  std::string shellPath, outputPath, format = "text", units = "imperial";
-  const auto common = [&](CLI::App* sub) {
+  std::string shellPath, projectileName, outputPath, format = "text", units = "imperial";
+  const auto shellOptions = [&](CLI::App* sub) {
     sub->add_option("--shell", shellPath,
                     "CSV of the shell in nbl-batch's input columns, a header and one row: D, WT "
                     "and the coverings (WSPCT, HOODPCT, CAPPCT, CAPNUM...); not T, QUAL, PE, OB, "
-                    "USERNBL or V")
-        ->required()
+                    "USERNBL or V. With --projectile, the coverings alone")
         ->option_text("FILE");
+    sub->add_option("--projectile", projectileName,
+                    "a shell of a real gun by name ('nbl-zone projectiles' lists them): its D and "
+                    "WT (and muzzle velocity) from its sources; its coverings are the user's to "
+                    "give (--shell)")
+        ->option_text("NAME");
     sub->add_option("-u,--units", units,
                     "units of the shell and the plates: imperial (inches, pounds, ft/s; the "
                     "default) or metric (mm, kg, m/s)")
         ->check(CLI::IsMember({"imperial", "metric"}))
         ->option_text("imperial|metric");
+  };
+  const auto common = [&](CLI::App* sub) {
+    shellOptions(sub);
     sub->add_option("-f,--format", format, "output: text (default), csv or json")
         ->check(CLI::IsMember({"text", "csv", "json"}))
         ->option_text("text|csv|json");
@@ -149,6 +159,37 @@ int Run(int argc, char** argv) {
       ->allow_extra_args(false)
       ->option_text("T[,QUAL[,PE[,SPACING]]]");
 
+  CLI::App* rangeTable = app.add_subcommand(
+      "range-table",
+      "a gun's range table by exterior ballistics (CSV)");
+  shellOptions(rangeTable);
+  double muzzleVelocity = 0, formFactor = 0;
+  std::string fitPath, rangesText;
+  std::vector<double> fitRows;
+  rangeTable->add_option("--muzzle-velocity", muzzleVelocity,
+                         "muzzle velocity, ft/s (default: the projectile's)")
+      ->option_text("FPS");
+  rangeTable->add_option("--form-factor", formFactor,
+                         "the shell's drag over the drag function's (G7)")
+      ->option_text("I");
+  rangeTable->add_option("--fit", fitPath,
+                         "fit the form factor to the striking velocities of a published range "
+                         "table (least squares over its rows), printing each row's residuals as "
+                         "comment lines")
+      ->option_text("TABLE.csv");
+  rangeTable->add_option("--fit-rows", fitRows, "fit to these ranges of the --fit table only (yd)")
+      ->delimiter(',')
+      ->option_text("R1,R2...");
+  rangeTable->add_option("--ranges", rangesText,
+                         "the table's ranges in yards (default: every 1000 yd from 0 to the "
+                         "greatest range)")
+      ->option_text("FROM:TO:STEP");
+  rangeTable->add_option("-o,--output", outputPath, "write to FILE instead of standard output")
+      ->option_text("FILE");
+
+  CLI::App* projectiles =
+      app.add_subcommand("projectiles", "the sourced AP shells of real guns");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -163,21 +204,77 @@ int Run(int argc, char** argv) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : kExitFailed;
   }
 
+  if (*projectiles) {
+    if (!Write(nbl::ProjectilesText(), "")) return Fail("cannot write the output", kExitFailed);
+    return kExitOk;
+  }
+
   const nbl::Units u = units == "metric" ? nbl::Units::Metric : nbl::Units::Imperial;
   const nbl::ZoneFormat f = format == "json"  ? nbl::ZoneFormat::Json
                             : format == "csv" ? nbl::ZoneFormat::Csv
                                               : nbl::ZoneFormat::Text;
   std::string shellText, error;
-  if (!nbl::ReadInputText(shellPath, shellText, error)) {
-    return Fail("cannot read " + shellPath + ": " + error);
-  }
+  if (shellPath.empty() && projectileName.empty()) return Fail("give --shell FILE or --projectile NAME");
   nbl::TableCase shell{};
-  if (!nbl::ReadShellTable(shellText, shell, error)) return Fail(shellPath + ": " + error);
+  if (!shellPath.empty()) {
+    if (!nbl::ReadInputText(shellPath, shellText, error)) {
+      return Fail("cannot read " + shellPath + ": " + error);
+    }
+    if (!nbl::ReadShellTable(shellText, shell, error)) return Fail(shellPath + ": " + error);
+  }
+  std::optional<nbl::Projectile> projectile;
+  if (!projectileName.empty()) {
+    projectile = nbl::FindProjectile(projectileName, error);
+    if (!projectile) return Fail("--projectile: " + error);
+    if (!nbl::ShellFromProjectile(*projectile, u, shell, error)) return Fail(shellPath + ": " + error);
+  }
   const std::string warning = nbl::ShellWarning(shell, u);
   if (!warning.empty()) std::fprintf(stderr, "nbl-zone: warning: %s\n", warning.c_str());
 
   std::string out;
-  if (*immune) {
+  if (*rangeTable) {
+    nbl::GunTableRequest request;
+    const auto given = [&](const char* name) {
+      const std::optional<double> v = nbl::GetColumn(shell, name);
+      return v ? nbl::ToModel(u, name[0] == 'D' ? nbl::Quantity::Length : nbl::Quantity::Weight, *v)
+               : 0.0;
+    };
+    request.gun.diameterIn = given("D");
+    request.gun.weightLb = given("WT");
+    request.gun.muzzleVelocityFps =
+        muzzleVelocity != 0 ? muzzleVelocity : projectile ? projectile->muzzleVelocityFps : 0;
+    request.shellName = projectile ? nbl::ProjectileLabel(*projectile) : shellPath;
+    if (!(request.gun.diameterIn > 0) || !(request.gun.weightLb > 0)) {
+      return Fail(shellPath + ": the shell's D and WT are needed, above 0");
+    }
+    if (!(request.gun.muzzleVelocityFps > 0) || !std::isfinite(request.gun.muzzleVelocityFps)) {
+      return Fail("--muzzle-velocity: a velocity above 0 ft/s is needed");
+    }
+    if (fitPath.empty() == (formFactor == 0)) {
+      return Fail("give either --form-factor I or --fit TABLE.csv");
+    }
+    if (!fitRows.empty() && fitPath.empty()) return Fail("--fit-rows needs --fit TABLE.csv");
+    if (fitPath.empty() && !(formFactor > 0 && formFactor <= 5)) {
+      return Fail("--form-factor: from above 0 to 5");
+    }
+    request.gun.formFactor = formFactor;
+    if (!rangesText.empty() && !nbl::ParseRangeSteps(rangesText, request, error)) return Fail(error);
+    std::optional<nbl::RangeTable> fit;
+    if (!fitPath.empty()) {
+      std::string fitText;
+      if (!nbl::ReadInputText(fitPath, fitText, error)) {
+        return Fail("cannot read " + fitPath + ": " + error);
+      }
+      fit = nbl::ReadRangeTable(fitText, error);
+      if (!fit) return Fail(fitPath + ": " + error);
+      request.fit = &*fit;
+      request.fitName = fitPath;
+      request.fitRows = fitRows;
+    }
+    const std::optional<std::string> text = nbl::GunTableText(request, error);
+    if (!text) return Fail(error);
+    out = *text;
+  } else if (*immune) {
     std::string tableText;
     if (!nbl::ReadInputText(tablePath, tableText, error)) {
       return Fail("cannot read " + tablePath + ": " + error);
@@ -199,12 +296,17 @@ int Run(int argc, char** argv) {
           nbl::ComputeZoneSpread(setup, *table, sampling, jobs, error);
       if (!spread) return Fail(error);
       out = nbl::ZoneSpreadText(*spread, *table, u, seed, f);
+      if (projectile) {
+        std::fprintf(stderr, "nbl-zone: note: %s\n",
+                     nbl::ProjectileNote(*projectile, !shellPath.empty()).c_str());
+      }
     } else {
       if (immune->count("--samples") + immune->count("--seed") > 0) {
         return Fail("--samples and --seed go with --vary");
       }
-      const std::optional<nbl::Zone> zone = nbl::ComputeZone(setup, *table, error);
+      std::optional<nbl::Zone> zone = nbl::ComputeZone(setup, *table, error);
       if (!zone) return Fail(error);
+      if (projectile) zone->notes.push_back(nbl::ProjectileNote(*projectile, !shellPath.empty()));
       out = nbl::ZoneText(*zone, *table, u, f);
     }
   } else {
@@ -222,6 +324,14 @@ int Run(int argc, char** argv) {
         nbl::RunSpacedPlates(shell, u, velocity, obliquity, plates, error);
     if (!lines) return Fail(error);
     out = nbl::SpacedText(*lines, plates, u, f);
+    if (projectile) {
+      const std::string note = "note: " + nbl::ProjectileNote(*projectile, !shellPath.empty()) + "\n";
+      if (f == nbl::ZoneFormat::Text) {
+        out += note;
+      } else {
+        std::fputs(note.c_str(), stderr);
+      }
+    }
   }
   if (!Write(out, outputPath)) {
     return Fail("cannot write " + (outputPath.empty() ? std::string("the output") : outputPath),

@@ -30,7 +30,10 @@ set(expected
     bin/nbl-zone
     share/man/man1/nbl.1
     share/man/man1/nbl-batch.1
-    share/man/man1/nbl-zone.1)
+    share/man/man1/nbl-zone.1
+    share/nbl/projectiles.csv
+    share/nbl/projectiles-sources.md
+    share/nbl/range-table-uk-16in45-mk1.csv)
 # Every document with its pictures, and every example.
 foreach(folder docs examples)
   file(GLOB_RECURSE files RELATIVE "${source}/${folder}" "${source}/${folder}/*")

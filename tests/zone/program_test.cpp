@@ -53,6 +53,7 @@ ProgramRun Zone(const std::string& arguments) { return RunProgram(NBL_ZONE_PROGR
 const std::string kExamples = NBL_EXAMPLES;
 const std::string kTable = kExamples + "/range-table-16in-illustrative.csv";
 const std::string kShell = kExamples + "/shell-16in-illustrative.csv";
+const std::string kUkTable = std::string(NBL_DATA) + "/range-table-uk-16in45-mk1.csv";
 
 // The figures compared with nbl-batch's columns of the same names.
 const char* const kFigures[] = {"T",  "QUAL",  "PE",     "OB",     "V",        "WT",
@@ -194,8 +195,82 @@ TEST(ZoneProgram, SampleTableWithSpreadsGivesItsEdges) {
   }
 }
 
+// A named shell of a real gun: its D and WT in place of a shell file's,
+// converted in metric units, the note that its coverings are the user's,
+// and the figures of the same shell given by a file.
+TEST(ZoneProgram, NamedProjectileIsItsShell) {
+  const std::string armour = " --belt 13 --deck 6 -f csv";
+  const ProgramRun named = Zone("immune " + kUkTable + " --projectile 'APC Mark IB'" + armour);
+  ASSERT_EQ(named.status, 0) << named.out;
+  const TempFile shell("D,WT\n16,2048\n");
+  const ProgramRun file = Zone("immune " + kUkTable + " --shell " + shell.path() + armour);
+  ASSERT_EQ(file.status, 0) << file.out;
+  EXPECT_EQ(named.out, file.out);
+  const ProgramRun text = Zone("immune " + kUkTable + " --projectile 'UK 16-inch/45 Mark I'" +
+                               " --belt 13 --deck 6");
+  ASSERT_EQ(text.status, 0) << text.out;
+  EXPECT_NE(text.out.find("note: projectile APC Mark IB (UK 16-inch/45 Mark I): D 16 in, WT 2048 "
+                          "lb, muzzle velocity 2525 ft/s (sources S16;S17"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("the coverings are the user's to give"), std::string::npos);
+  // With a shell file of coverings alone; in metric units the same figures.
+  const TempFile cap("CAPPCT,CAPNUM\n8,1\n");
+  const ProgramRun capped = Zone("spaced --projectile 'APC Mark IB' --shell " + cap.path() +
+                                 " -V 1600 --plate 12 -f csv");
+  ASSERT_EQ(capped.status, 0) << capped.out;
+  const TempFile full("D,WT,CAPPCT,CAPNUM\n16,2048,8,1\n");
+  const ProgramRun byFile = Zone("spaced --shell " + full.path() + " -V 1600 --plate 12 -f csv");
+  // The CSV as the file's; the note, on standard error, before it.
+  const std::string note = capped.out.substr(0, capped.out.find('\n') + 1);
+  EXPECT_EQ(capped.out.substr(note.size()), byFile.out);
+  EXPECT_NE(note.find("its coverings are the user's, from the shell file"), std::string::npos);
+  const ProgramRun metric = Zone("spaced --projectile 'APC Mark IB' -u metric -V 500 --plate 300");
+  ASSERT_EQ(metric.status, 0) << metric.out;
+  EXPECT_NE(metric.out.find("  928.9572  "), std::string::npos) << metric.out;
+}
+
+TEST(ZoneProgram, ProjectilesListedWithTheirSources) {
+  const ProgramRun run = Zone("projectiles");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("APC Mark IB             UK 16-inch/45 Mark I            16    2048     "
+                         "2525  S16;S17"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("no source at hand gives AP cap, windscreen or hood weights"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("- S21: Wikipedia copy, \"40 cm/45 Type 94 naval gun\""), std::string::npos);
+}
+
+// A computed range table read from a pipe by the zone: the same zone as
+// from the table written to a file.
+TEST(ZoneProgram, ComputedRangeTableThroughAPipe) {
+  const std::string table = "range-table --projectile 'APC Mark IB' --fit " + kUkTable +
+                            " --fit-rows 20000 --ranges 5000:37000:1000";
+  const std::string zone = " immune - --projectile 'APC Mark IB' --belt 13 --deck 6";
+  const ProgramRun piped = Zone(table + " | " + NBL_ZONE_PROGRAM + zone);
+  ASSERT_EQ(piped.status, 0) << piped.out;
+  EXPECT_NE(piped.out.find("immune zone: "), std::string::npos) << piped.out;
+  EXPECT_EQ(piped.out.find("immune zone: none"), std::string::npos) << piped.out;
+  const ProgramRun written = Zone(table);
+  ASSERT_EQ(written.status, 0) << written.out;
+  EXPECT_NE(written.out.find("# form factor 1.021"), std::string::npos) << written.out;
+  EXPECT_NE(written.out.find("# *     20000          1606    1606.0"), std::string::npos)
+      << written.out;
+  const TempFile file(written.out);
+  const ProgramRun fromFile = Zone(zone.substr(0, 8) + file.path() + zone.substr(9));
+  EXPECT_EQ(piped.out, fromFile.out);
+  // By default every 1000 yd from 0 to the greatest range.
+  const ProgramRun all = Zone("range-table --projectile 'APC Mark IB' --form-factor 1.0211");
+  ASSERT_EQ(all.status, 0) << all.out;
+  EXPECT_NE(all.out.find("\n0,2525.0,0.000,0.000,0.00\n1000,2468.3,"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("\n40000,"), std::string::npos);
+  EXPECT_EQ(all.out.find("\n41000,"), std::string::npos);
+}
+
 TEST(ZoneProgram, HelpFitsEightyColumns) {
-  for (const char* arguments : {"--help", "immune --help", "spaced --help"}) {
+  for (const char* arguments :
+       {"--help", "immune --help", "spaced --help", "range-table --help", "projectiles --help"}) {
     const ProgramRun run = Zone(arguments);
     ASSERT_EQ(run.status, 0) << arguments;
     std::size_t start = 0;
@@ -256,6 +331,23 @@ TEST(ZoneProgram, ExitStatuses) {
       {"spaced --shell " + kShell + " -V 2000 --plate 1,1,25,10", 2, "takes no spacing angle"},
       {"spaced --shell " + kShell + " -V 2000 --plate 1,x", 2, "'x' is not a number"},
       {"spaced --shell " + kShell + " -V 2000 --obliquity 81 --plate 1", 2, "obliquity 81"},
+      {"spaced -V 2000 --plate 1", 2, "give --shell FILE or --projectile NAME"},
+      {"spaced --projectile 'AP Mark 8' -V 2000 --plate 1", 2, "names 2 projectiles"},
+      {"spaced --projectile 'Mark 99' -V 2000 --plate 1", 2, "no projectile named 'Mark 99'"},
+      {"spaced --projectile 'APC Mark IB' --shell " + kShell + " -V 2000 --plate 1", 2,
+       "column D: given by the projectile"},
+      {"range-table --projectile 'APC Mark IB'", 2, "give either --form-factor I or --fit"},
+      {"range-table --projectile 'APC Mark IB' --form-factor 1 --fit " + kUkTable, 2,
+       "give either --form-factor I or --fit"},
+      {"range-table --projectile 'APC Mark IB' --form-factor 1 --ranges 0:50000:1000", 2,
+       "is beyond the greatest range"},
+      {"range-table --projectile 'APC Mark IB' --form-factor 1 --ranges 0:1000", 2,
+       "FROM:TO:STEP"},
+      {"range-table --shell " + kShell + " --form-factor 1", 2, "--muzzle-velocity: a velocity"},
+      {"range-table --projectile 'APC Mark IB' --fit " + kUkTable + " --fit-rows 20001", 2,
+       "20001 yd is not a range of"},
+      {"range-table --projectile 'APC Mark IB' --form-factor 1 --fit-rows 20000", 2,
+       "--fit-rows needs --fit"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Zone(c.arguments);

@@ -1,0 +1,20 @@
+# Writes OUT, a C++ file holding data files as string constants, so that the
+# programs carry the sourced data (with every provenance line) they read.
+# Usage: cmake -DDIR=<data folder> -DOUT=<file.cpp> -P embed_data.cmake
+set(delimiter "nbl_data_file")
+set(text "// Generated from data/ by embed_data.cmake; do not edit.\n#include \"guns/data_files.h\"\n\nnamespace nbl {\n")
+foreach(pair "kProjectilesCsv=projectiles.csv" "kProjectileSourcesMd=projectiles-sources.md")
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 name)
+  list(GET parts 1 file)
+  file(READ "${DIR}/${file}" content)
+  string(FIND "${content}" ")${delimiter}" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the text )${delimiter}")
+  endif()
+  string(APPEND text "\nextern const std::string_view ${name} = R\"${delimiter}(${content})${delimiter}\";\n")
+endforeach()
+string(APPEND text "\n}  // namespace nbl\n")
+file(WRITE "${OUT}.tmp" "${text}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
