@@ -7,6 +7,7 @@
 #include "cases/number_cell.h"
 #include "guns/drag_function.h"
 #include "engagement/plate_strike.h"
+#include "engagement/zone_output.h"
 
 namespace nbl {
 
@@ -20,26 +21,27 @@ std::string Format(const char* format, double v) {
 
 std::string Plain(double v) { return Format("%.10g", v); }
 
-// Columns two blanks apart, each as wide as its widest cell, right-aligned
-// but the first `leftColumns`.
-std::string Aligned(const std::vector<std::vector<std::string>>& rows, std::size_t leftColumns,
-                    const std::string& prefix) {
-  std::vector<std::size_t> widths;
-  for (const auto& row : rows) {
-    widths.resize(std::max(widths.size(), row.size()), 0);
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-  }
+// The rows aligned, each line after `prefix` (without blanks at its end).
+std::string Aligned(const std::vector<std::vector<std::string>>& rows, const std::string& prefix) {
+  const std::string table = AlignedTable(rows);
   std::string out;
-  for (const auto& row : rows) {
-    std::string line = prefix;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      const std::string pad(widths[i] - row[i].size(), ' ');
-      line += (i ? "  " : "") + (i < leftColumns ? row[i] + pad : pad + row[i]);
-    }
+  std::size_t pos = 0;
+  while (pos < table.size()) {
+    const std::size_t end = table.find('\n', pos);
+    std::string line = prefix + table.substr(pos, end - pos);
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
+    pos = end + 1;
   }
   return out;
+}
+
+// Texts padded on the right to the longest, so that they stand flush left
+// in an aligned table.
+void FlushLeft(std::vector<std::vector<std::string>>& rows, std::size_t column) {
+  std::size_t width = 0;
+  for (const auto& row : rows) width = std::max(width, row[column].size());
+  for (auto& row : rows) row[column].resize(width, ' ');
 }
 
 std::string Signed(double v, const char* format) {
@@ -78,7 +80,7 @@ std::string ResidualLines(const RangeTable& fit, const std::vector<GunTableRow>&
     }
     rows.push_back(std::move(row));
   }
-  std::string out = "# residuals, computed - published (* a row fitted):\n" + Aligned(rows, 1, "# ");
+  std::string out = "# residuals, computed - published (* a row fitted):\n" + Aligned(rows, "# ");
   if (std::count(fitted.begin(), fitted.end(), false) > 0) {
     out += "# greatest residuals of the rows not fitted: striking velocity " +
            Format("%.2f", worstV) + " %, angle of fall " + Format("%.2f", worstFall) + " degrees";
@@ -122,7 +124,9 @@ std::string ProjectilesText() {
     rows.push_back({p.name, p.gun, Plain(p.diameterIn), Plain(p.weightLb),
                     Plain(p.muzzleVelocityFps), p.sources});
   }
-  std::string out = Aligned(rows, 2, "");
+  FlushLeft(rows, 0);
+  FlushLeft(rows, 1);
+  std::string out = Aligned(rows, "");
   out += "\n" + ProjectilesNote();
   out += "--projectile takes the name, the gun or 'NAME (GUN)'.\n\n";
   out += std::string(ProjectileSources());

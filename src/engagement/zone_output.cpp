@@ -67,7 +67,8 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-// Aligned columns: each as wide as its longest cell, two blanks apart.
+}  // namespace
+
 std::string AlignedTable(const std::vector<std::vector<std::string>>& rows) {
   std::vector<std::size_t> widths;
   for (const auto& row : rows) {
@@ -85,6 +86,8 @@ std::string AlignedTable(const std::vector<std::vector<std::string>>& rows) {
   }
   return out;
 }
+
+namespace {
 
 std::string CsvTable(const std::vector<std::vector<std::string>>& rows) {
   std::string out;

@@ -25,6 +25,10 @@ std::vector<std::string> StrikeColumnNames(bool withDefeated);
 std::vector<std::string> StrikeCellTexts(const PlateStrike& strike, Units units,
                                          const Defeated* defeated);
 
+// Aligned columns, each as wide as its longest cell and its cells flush
+// right, two blanks apart.
+std::string AlignedTable(const std::vector<std::vector<std::string>>& rows);
+
 std::string ZoneText(const Zone& zone, const RangeTable& table, Units units, ZoneFormat format);
 std::string SpacedText(const std::vector<SpacedLine>& lines, const std::vector<SpacedPlate>& plates,
                        Units units, ZoneFormat format);
