@@ -14,6 +14,8 @@ rules, in the same order of asking, and the same computation.
     nbl.plot                        penetration curves and zone maps
     nbl.immune_zone(table, shell, belt=, deck=)   a ship's immune zone over a range table
     nbl.spaced_plates(shell, V, plates)           a shell through plates in sequence
+    nbl.projectiles()                             the sourced shells of real guns
+    nbl.range_table(shell, muzzle_velocity=, form_factor= or fit=)   a gun's range table
 
 The entries are the batch program's input columns (D, WT, T, OB, CAPPCT...);
 a missing one is ENTER alone at its prompt: the start-up value is kept.
@@ -25,10 +27,11 @@ from . import _nbl
 from . import _table
 from ._table import ShellUnitsWarning
 from .zone import immune_zone, spaced_plates
+from .guns import projectiles, projectile, range_table
 
 __all__ = ["run", "run_table", "sweep", "solve_thickness", "probability", "Figure",
            "INPUT_COLUMNS", "OUTPUT_COLUMNS", "describe_inputs", "immune_zone", "spaced_plates",
-           "ShellUnitsWarning"]
+           "ShellUnitsWarning", "projectiles", "projectile", "range_table"]
 
 __version__ = _nbl.version
 

@@ -131,7 +131,8 @@ class ImmuneZone:
         a = self.arguments
         return immune_zone(range_table, a["shell"], belt=a["belt"], deck=a["deck"],
                            belt_inclination=a["belt_inclination"], deck_slope=a["deck_slope"],
-                           target_angle=a["target_angle"], units=a["units"])
+                           target_angle=a["target_angle"], units=a["units"],
+                           projectile=a["projectile"])
 
     def plot(self, ax=None, **options):
         """The zone's picture (nbl.zone_plot.immune_zone_plot)."""
@@ -166,8 +167,9 @@ class ZoneSpread:
         return f"<ZoneSpread inner {self.inner} outer {self.outer}>"
 
 
-def immune_zone(range_table, shell, *, belt, deck, belt_inclination=0, deck_slope=0,
-                target_angle=0, units="imperial", vary=None, samples=1000, seed=1, jobs=None):
+def immune_zone(range_table, shell=None, *, belt, deck, belt_inclination=0, deck_slope=0,
+                target_angle=0, units="imperial", vary=None, samples=1000, seed=1, jobs=None,
+                projectile=None):
     """The immune zone of a belt and a deck against the shell over a range
     table, as nbl-zone immune computes it; returns an ImmuneZone.
 
@@ -176,8 +178,11 @@ def immune_zone(range_table, shell, *, belt, deck, belt_inclination=0, deck_slop
     belt_inclination: degrees from the vertical, positive when the top
     leans outward; deck_slope: degrees, positive sloping down towards the
     side the shell comes from; target_angle: between the line of fire and
-    the beam, 0 broadside, 90 bow-on. A refused entry raises ValueError
-    with nbl-zone's message.
+    the beam, 0 broadside, 90 bow-on. projectile: a sourced shell's name
+    (nbl.projectiles()) for its D and WT; the shell's entries then give only
+    its coverings, and the notes say that no source gives them. A range
+    table of nbl.range_table is taken as it is. A refused entry raises
+    ValueError with nbl-zone's message.
 
     vary: {column: distribution} as for nbl.probability (for example
     {"QUAL": "normal:+0:0.04", "V": "normal:+0:20"}), applied to every
@@ -187,16 +192,21 @@ def immune_zone(range_table, shell, *, belt, deck, belt_inclination=0, deck_slop
     draws the edges as bands.
     """
     units = check_units(units)
-    arguments = dict(range_table=_table_text(range_table), shell=_shell(shell),
+    arguments = dict(range_table=_table_text(range_table), shell=_shell({} if shell is None else shell),
                      belt=_plate(belt, "belt"), deck=_plate(deck, "deck"),
                      belt_inclination=float(belt_inclination), deck_slope=float(deck_slope),
-                     target_angle=float(target_angle), units=units)
+                     target_angle=float(target_angle), units=units,
+                     projectile=projectile or "")
     text = _nbl.immune_zone(arguments["range_table"], arguments["shell"], arguments["belt"],
                             arguments["belt_inclination"], arguments["deck"],
-                            arguments["deck_slope"], arguments["target_angle"], units)
-    _table.warn_shell(_nbl.shell_warning(arguments["shell"], units))
+                            arguments["deck_slope"], arguments["target_angle"], units,
+                            arguments["projectile"])
+    if not projectile:  # a sourced shell is a real one
+        _table.warn_shell(_nbl.shell_warning(arguments["shell"], units))
     zone = ImmuneZone(json.loads(text), arguments)
     if vary is not None:
+        if projectile:
+            raise TypeError("vary= with projectile=: give the shell's D and WT in its entries")
         spread = _nbl.immune_zone_spread(
             arguments["range_table"], arguments["shell"], arguments["belt"],
             arguments["belt_inclination"], arguments["deck"], arguments["deck_slope"],
@@ -206,7 +216,7 @@ def immune_zone(range_table, shell, *, belt, deck, belt_inclination=0, deck_slop
     return zone
 
 
-def spaced_plates(shell, velocity, plates, *, obliquity=0, units="imperial"):
+def spaced_plates(shell, velocity, plates, *, obliquity=0, units="imperial", projectile=None):
     """The shell through plates in sequence, as nbl-zone spaced computes it:
     a DataFrame with one row per plate struck (PLATE, SPACING, nbl-batch's
     figures, STOP: why the sequence ends there).
@@ -214,7 +224,9 @@ def spaced_plates(shell, velocity, plates, *, obliquity=0, units="imperial"):
     plates: in order of striking, each a thickness, a dict of T, QUAL, PE
     and SPACING (the angle to the plate before, degrees; 0 parallel), or a
     tuple (T, QUAL, PE, SPACING). The first plate is struck at `velocity`
-    and `obliquity`; the first plate takes no spacing angle.
+    and `obliquity`; the first plate takes no spacing angle. projectile: a
+    sourced shell's name for its D and WT (the frame's attrs["notes"] then
+    say that its coverings are the user's to give).
     """
     sequence = []
     for i, p in enumerate(plates):
@@ -229,7 +241,11 @@ def spaced_plates(shell, velocity, plates, *, obliquity=0, units="imperial"):
         if i == 0 and spacing != 0:
             raise ValueError("the first plate takes no spacing angle (its obliquity is obliquity=)")
         sequence.append(_plate(p, f"plate {i + 1}") + (spacing,))
-    text = _nbl.spaced_plates(_shell(shell), float(velocity), float(obliquity), sequence,
-                              check_units(units))
-    _table.warn_shell(_nbl.shell_warning(_shell(shell), check_units(units)))
-    return pd.DataFrame(json.loads(text))
+    entries = _shell({} if shell is None else shell)
+    text, note = _nbl.spaced_plates(entries, float(velocity), float(obliquity), sequence,
+                                    check_units(units), projectile or "")
+    if not projectile:  # a sourced shell is a real one
+        _table.warn_shell(_nbl.shell_warning(entries, check_units(units)))
+    frame = pd.DataFrame(json.loads(text))
+    frame.attrs["notes"] = [note] if note else []
+    return frame

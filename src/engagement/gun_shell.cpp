@@ -156,16 +156,16 @@ bool ParseRangeSteps(const std::string& text, GunTableRequest& request, std::str
   return true;
 }
 
-std::optional<std::string> GunTableText(const GunTableRequest& request, std::string& error) {
+std::optional<GunTableResult> RunGunTable(const GunTableRequest& request, std::string& error) {
+  GunTableResult result;
   Gun gun = request.gun;
-  std::string fitLines;
   if (request.fit != nullptr) {
     const RangeTable& fit = *request.fit;
     if (fit.unit != RangeUnit::Yards) {
       error = request.fitName + ": the table to fit gives its ranges in metres; give range_yd";
       return std::nullopt;
     }
-    std::vector<bool> fitted(fit.rows.size(), request.fitRows.empty());
+    result.fitted.assign(fit.rows.size(), request.fitRows.empty());
     for (const double r : request.fitRows) {
       const auto at = std::find_if(fit.rows.begin(), fit.rows.end(),
                                    [&](const RangeRow& row) { return row.range == r; });
@@ -173,47 +173,65 @@ std::optional<std::string> GunTableText(const GunTableRequest& request, std::str
         error = "--fit-rows: " + Plain(r) + " yd is not a range of " + request.fitName;
         return std::nullopt;
       }
-      fitted[static_cast<std::size_t>(at - fit.rows.begin())] = true;
+      result.fitted[static_cast<std::size_t>(at - fit.rows.begin())] = true;
     }
     std::vector<PublishedRow> published;
     std::vector<double> ranges;
     for (std::size_t k = 0; k < fit.rows.size(); ++k) {
       ranges.push_back(fit.rows[k].range);
-      if (fitted[k]) published.push_back({fit.rows[k].range, fit.rows[k].velocityFps});
+      if (result.fitted[k]) published.push_back({fit.rows[k].range, fit.rows[k].velocityFps});
     }
     const std::optional<FormFactorFit> found = FitFormFactor(gun, published, error);
     if (!found) return std::nullopt;
     gun.formFactor = found->formFactor;
-    const std::optional<std::vector<GunTableRow>> atRows = ComputeGunTable(gun, ranges, error);
+    std::optional<std::vector<GunTableRow>> atRows = ComputeGunTable(gun, ranges, error);
     if (!atRows) return std::nullopt;
-    const std::size_t count = published.size();
-    fitLines = "# form factor " + Format("%.5f", gun.formFactor) +
-               " fitted to the striking velocities of " + request.fitName + ": " +
-               (count == 1 ? "equal at its row of " + Plain(published.front().rangeYd) + " yd\n"
-                           : "least squares over " + std::to_string(count) + " rows\n");
-    fitLines += ResidualLines(fit, *atRows, fitted);
+    result.atFitRows = std::move(*atRows);
   }
-
+  result.formFactor = gun.formFactor;
   std::vector<double> ranges;
   if (request.step) {
     ranges = RangeSteps(*request.from, *request.to, *request.step);
   } else {
     ranges = RangeSteps(0, std::floor(FindGreatestRange(gun).rangeYd / 1000) * 1000, 1000);
   }
-  const std::optional<std::vector<GunTableRow>> rows = ComputeGunTable(gun, ranges, error);
+  std::optional<std::vector<GunTableRow>> rows = ComputeGunTable(gun, ranges, error);
   if (!rows) return std::nullopt;
+  result.rows = std::move(*rows);
+  return result;
+}
 
+std::optional<std::string> GunTableText(const GunTableRequest& request, std::string& error) {
+  const std::optional<GunTableResult> result = RunGunTable(request, error);
+  if (!result) return std::nullopt;
+  return GunTableText(request, *result);
+}
+
+std::string GunTableText(const GunTableRequest& request, const GunTableResult& r) {
+  const GunTableResult* result = &r;
+  const Gun& gun = request.gun;
   std::string out =
       "# COMPUTED range table, not a published one: nbl-zone range-table for " + request.shellName +
       "\n# D " + Plain(gun.diameterIn) + " in, WT " + Plain(gun.weightLb) +
       " lb, muzzle velocity " + Plain(gun.muzzleVelocityFps) + " ft/s, form factor " +
-      Format("%.5f", gun.formFactor) + " on the " + std::string(kDragFunctionName) +
+      Format("%.5f", result->formFactor) + " on the " + std::string(kDragFunctionName) +
       " drag function\n# A point mass, flat earth, gravity 9.80665 m/s^2, in the U.S. Standard "
       "Atmosphere 1976 at rest; elevation_deg is the departure angle (no jump)\n# Drag function: " +
       std::string(kDragFunctionSource) + "\n";
-  out += fitLines;
+  if (request.fit != nullptr) {
+    const std::size_t count =
+        static_cast<std::size_t>(std::count(result->fitted.begin(), result->fitted.end(), true));
+    const auto first = std::find(result->fitted.begin(), result->fitted.end(), true);
+    out += "# form factor " + Format("%.5f", result->formFactor) +
+           " fitted to the striking velocities of " + request.fitName + ": " +
+           (count == 1 ? "equal at its row of " +
+                             Plain(request.fit->rows[static_cast<std::size_t>(
+                                 first - result->fitted.begin())].range) + " yd\n"
+                       : "least squares over " + std::to_string(count) + " rows\n");
+    out += ResidualLines(*request.fit, result->atFitRows, result->fitted);
+  }
   out += "range_yd,velocity_fps,fall_deg,elevation_deg,time_s\n";
-  for (const GunTableRow& r : *rows) {
+  for (const GunTableRow& r : result->rows) {
     out += Plain(r.rangeYd) + "," + Format("%.1f", r.velocityFps) + "," + Format("%.3f", r.fallDeg) +
            "," + Format("%.3f", r.elevationDeg) + "," + Format("%.2f", r.timeS) + "\n";
   }

@@ -36,12 +36,24 @@ struct GunTableRequest {
   std::optional<double> from, to, step;  // the ranges, yards (none: 0 to the greatest by 1000)
 };
 
+// The table computed: the form factor (fitted or given), the rows at the
+// request's ranges, and with a fit the rows computed at the fitted table's
+// ranges, with which of them were fitted.
+struct GunTableResult {
+  double formFactor = 0;
+  std::vector<GunTableRow> rows;
+  std::vector<GunTableRow> atFitRows;
+  std::vector<bool> fitted;
+};
+std::optional<GunTableResult> RunGunTable(const GunTableRequest& request, std::string& error);
+
 // The computed range table as CSV: comment lines naming what it is (not a
 // published table), the model and its figures, the fit's residuals, then
 // range_yd,velocity_fps,fall_deg,elevation_deg,time_s. None, with `error`
 // set, for a range beyond the gun's greatest, a fitted row that is not in
 // the table, or a table in metres.
 std::optional<std::string> GunTableText(const GunTableRequest& request, std::string& error);
+std::string GunTableText(const GunTableRequest& request, const GunTableResult& result);
 
 // FROM:TO:STEP in yards. False, with `error` set, when it is not three
 // numbers with 0 <= FROM <= TO and STEP > 0.

@@ -1,6 +1,9 @@
 // The immune zone and plates in sequence for the extension module _nbl:
-// the zone library's calls with the shell as a dict of entries; each gives
-// the JSON text nbl-zone writes, which the package turns into its results.
+// the zone library's calls with the shell as a dict of entries (or a named
+// projectile's D and WT); each gives the JSON text nbl-zone writes, which
+// the package turns into its results. And the real guns: the sourced
+// projectiles and a range table computed for a gun, as nbl-zone range-table
+// writes it.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -15,6 +18,7 @@
 #include "cases/name_suggestion.h"
 #include "cases/shell_check.h"
 #include "cases/table_case.h"
+#include "engagement/gun_shell.h"
 #include "engagement/spaced.h"
 #include "engagement/zone.h"
 #include "engagement/zone_output.h"
@@ -58,6 +62,20 @@ nbl::TableCase ShellOf(const py::dict& entries) {
   return shell;
 }
 
+// The shell of the entries, with a named projectile's D and WT when one is
+// named; `note` is what the output says of the projectile.
+nbl::TableCase ShellWith(const py::dict& entries, const std::string& projectile, nbl::Units units,
+                         std::string& note) {
+  nbl::TableCase shell = ShellOf(entries);
+  if (projectile.empty()) return shell;
+  std::string error;
+  const std::optional<nbl::Projectile> p = nbl::FindProjectile(projectile, error);
+  if (!p) throw py::value_error("projectile: " + error);
+  if (!nbl::ShellFromProjectile(*p, units, shell, error)) throw py::value_error(error);
+  note = nbl::ProjectileNote(*p, py::len(entries) > 0);
+  return shell;
+}
+
 nbl::Plate PlateOf(const std::tuple<double, double, double>& p) {
   return {std::get<0>(p), std::get<1>(p), std::get<2>(p)};
 }
@@ -65,13 +83,15 @@ nbl::Plate PlateOf(const std::tuple<double, double, double>& p) {
 std::string ImmuneZone(const std::string& tableText, const py::dict& shell,
                        const std::tuple<double, double, double>& belt, double beltInclination,
                        const std::tuple<double, double, double>& deck, double deckSlope,
-                       double targetAngle, const std::string& units) {
+                       double targetAngle, const std::string& units,
+                       const std::string& projectile) {
   std::string error;
   const std::optional<nbl::RangeTable> table = nbl::ReadRangeTable(tableText, error);
   if (!table) throw py::value_error("range table: " + error);
   nbl::ZoneSetup setup;
-  setup.shell = ShellOf(shell);
+  std::string note;
   setup.units = UnitsOf(units);
+  setup.shell = ShellWith(shell, projectile, setup.units, note);
   setup.belt = PlateOf(belt);
   setup.beltInclination = beltInclination;
   setup.deck = PlateOf(deck);
@@ -83,6 +103,7 @@ std::string ImmuneZone(const std::string& tableText, const py::dict& shell,
     zone = nbl::ComputeZone(setup, *table, error);
   }
   if (!zone) throw py::value_error(error);
+  if (!note.empty()) zone->notes.push_back(note);
   return nbl::ZoneText(*zone, *table, setup.units, nbl::ZoneFormat::Json);
 }
 
@@ -122,17 +143,94 @@ std::string ImmuneZoneSpread(const std::string& tableText, const py::dict& shell
   return nbl::ZoneSpreadText(*spread, *table, setup.units, seed, nbl::ZoneFormat::Json);
 }
 
-std::string SpacedPlates(const py::dict& shell, double velocity, double obliquity,
+py::tuple SpacedPlates(const py::dict& shell, double velocity, double obliquity,
                          const std::vector<std::tuple<double, double, double, double>>& plates,
-                         const std::string& units) {
+                         const std::string& units, const std::string& projectile) {
   std::vector<nbl::SpacedPlate> sequence;
   for (const auto& [T, QUAL, PE, spacing] : plates) sequence.push_back({{T, QUAL, PE}, spacing});
   const nbl::Units u = UnitsOf(units);
-  std::string error;
+  std::string error, note;
+  const nbl::TableCase c = ShellWith(shell, projectile, u, note);
   const std::optional<std::vector<nbl::SpacedLine>> lines =
-      nbl::RunSpacedPlates(ShellOf(shell), u, velocity, obliquity, sequence, error);
+      nbl::RunSpacedPlates(c, u, velocity, obliquity, sequence, error);
   if (!lines) throw py::value_error(error);
-  return nbl::SpacedText(*lines, sequence, u, nbl::ZoneFormat::Json);
+  return py::make_tuple(nbl::SpacedText(*lines, sequence, u, nbl::ZoneFormat::Json), note);
+}
+
+py::dict ProjectileDict(const nbl::Projectile& p) {
+  py::dict d;
+  d["name"] = p.name;
+  d["gun"] = p.gun;
+  d["D"] = p.diameterIn;
+  d["WT"] = p.weightLb;
+  d["muzzle_velocity"] = p.muzzleVelocityFps;
+  d["sources"] = p.sources;
+  return d;
+}
+
+py::list ProjectileList() {
+  py::list list;
+  for (const nbl::Projectile& p : nbl::Projectiles()) list.append(ProjectileDict(p));
+  return list;
+}
+
+py::dict FindProjectile(const std::string& name) {
+  std::string error;
+  const std::optional<nbl::Projectile> p = nbl::FindProjectile(name, error);
+  if (!p) throw py::value_error(error);
+  return ProjectileDict(*p);
+}
+
+py::dict RowDict(const nbl::GunTableRow& r) {
+  py::dict d;
+  d["range_yd"] = r.rangeYd;
+  d["velocity_fps"] = r.velocityFps;
+  d["fall_deg"] = r.fallDeg;
+  d["elevation_deg"] = r.elevationDeg;
+  d["time_s"] = r.timeS;
+  return d;
+}
+
+// A gun's range table: the CSV text nbl-zone range-table writes, the form
+// factor, and with a fit each fitted table's row computed.
+py::dict RangeTable(double diameterIn, double weightLb, double muzzleVelocityFps,
+                    double formFactor, const std::string& fitText, const std::string& fitName,
+                    const std::vector<double>& fitRows, const std::vector<double>& ranges,
+                    const std::string& shellName) {
+  nbl::GunTableRequest request;
+  request.gun = {diameterIn, weightLb, muzzleVelocityFps, formFactor};
+  request.shellName = shellName;
+  std::string error;
+  std::optional<nbl::RangeTable> fit;
+  if (!fitText.empty()) {
+    fit = nbl::ReadRangeTable(fitText, error);
+    if (!fit) throw py::value_error(fitName + ": " + error);
+    request.fit = &*fit;
+    request.fitName = fitName;
+    request.fitRows = fitRows;
+  }
+  if (ranges.size() == 3) {
+    request.from = ranges[0];
+    request.to = ranges[1];
+    request.step = ranges[2];
+  }
+  std::optional<nbl::GunTableResult> result;
+  {
+    py::gil_scoped_release release;
+    result = nbl::RunGunTable(request, error);
+  }
+  if (!result) throw py::value_error(error);
+  py::dict out;
+  out["csv"] = nbl::GunTableText(request, *result);
+  out["form_factor"] = result->formFactor;
+  py::list fitted;
+  for (std::size_t k = 0; k < result->atFitRows.size(); ++k) {
+    py::dict row = RowDict(result->atFitRows[k]);
+    row["fitted"] = static_cast<bool>(result->fitted[k]);
+    fitted.append(row);
+  }
+  out["at_fit_rows"] = fitted;
+  return out;
 }
 
 }  // namespace
@@ -140,7 +238,7 @@ std::string SpacedPlates(const py::dict& shell, double velocity, double obliquit
 void BindZone(py::module_& m) {
   m.def("immune_zone", &ImmuneZone, py::arg("table_text"), py::arg("shell"), py::arg("belt"),
         py::arg("belt_inclination"), py::arg("deck"), py::arg("deck_slope"),
-        py::arg("target_angle"), py::arg("units"),
+        py::arg("target_angle"), py::arg("units"), py::arg("projectile") = "",
         "The immune zone as nbl-zone immune -f json gives it (JSON text).");
   m.def("immune_zone_spread", &ImmuneZoneSpread, py::arg("table_text"), py::arg("shell"),
         py::arg("belt"), py::arg("belt_inclination"), py::arg("deck"), py::arg("deck_slope"),
@@ -148,12 +246,21 @@ void BindZone(py::module_& m) {
         py::arg("seed"), py::arg("jobs"),
         "The immune zone with spreads as nbl-zone immune --vary -f json gives it (JSON text).");
   m.def("spaced_plates", &SpacedPlates, py::arg("shell"), py::arg("velocity"),
-        py::arg("obliquity"), py::arg("plates"), py::arg("units"),
-        "Plates in sequence as nbl-zone spaced -f json gives them (JSON text).");
+        py::arg("obliquity"), py::arg("plates"), py::arg("units"), py::arg("projectile") = "",
+        "Plates in sequence as nbl-zone spaced -f json gives them (JSON text), and the note on "
+        "a named projectile.");
   m.def("shell_warning",
         [](const py::dict& shell, const std::string& units) {
           return nbl::ShellWarning(ShellOf(shell), UnitsOf(units));
         },
         py::arg("shell"), py::arg("units"),
         "The warning nbl-zone gives for a shell no real projectile matches, or ''.");
+  m.def("projectiles", &ProjectileList, "The sourced projectiles of real guns.");
+  m.def("find_projectile", &FindProjectile, py::arg("name"),
+        "The projectile named by its name, its gun or both.");
+  m.def("projectile_sources", [] { return std::string(nbl::ProjectileSources()); });
+  m.def("range_table", &RangeTable, py::arg("D"), py::arg("WT"), py::arg("muzzle_velocity"),
+        py::arg("form_factor"), py::arg("fit_text"), py::arg("fit_name"), py::arg("fit_rows"),
+        py::arg("ranges"), py::arg("shell_name"),
+        "A gun's range table as nbl-zone range-table writes it.");
 }
