@@ -45,7 +45,9 @@ void FlushLeft(std::vector<std::vector<std::string>>& rows, std::size_t column) 
 }
 
 std::string Signed(double v, const char* format) {
-  return (v >= 0 ? "+" : "") + Format(format, v);
+  std::string text = v >= 0 ? "+" : "";
+  text += Format(format, v);
+  return text;
 }
 
 // The rows of the fit table with their residuals, as comment lines.
@@ -127,7 +129,8 @@ std::string ProjectilesText() {
   FlushLeft(rows, 0);
   FlushLeft(rows, 1);
   std::string out = Aligned(rows, "");
-  out += "\n" + ProjectilesNote();
+  out += "\n";
+  out += ProjectilesNote();
   out += "--projectile takes the name, the gun or 'NAME (GUN)'.\n\n";
   out += std::string(ProjectileSources());
   return out;

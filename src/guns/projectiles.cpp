@@ -88,10 +88,13 @@ std::optional<Projectile> FindProjectile(std::string_view name, std::string& err
   if (found.empty()) {
     error = "no projectile named '" + std::string(name) + "' ('nbl-zone projectiles' lists them)";
   } else {
-    error = "'" + std::string(name) + "' names " + std::to_string(found.size()) +
-            " projectiles: ";
+    error = "'";
+    error += name;
+    error += "' names " + std::to_string(found.size()) + " projectiles: ";
     for (std::size_t i = 0; i < found.size(); ++i) {
-      error += (i ? ", '" : "'") + ProjectileLabel(*found[i]) + "'";
+      error += i ? ", '" : "'";
+      error += ProjectileLabel(*found[i]);
+      error += "'";
     }
     error += "; give the name with the gun";
   }
