@@ -88,7 +88,7 @@ std::optional<Projectile> FindProjectile(std::string_view name, std::string& err
   if (found.empty()) {
     error = "no projectile named '" + std::string(name) + "' ('nbl-zone projectiles' lists them)";
   } else {
-    error = "'";
+    error.assign(1, '\'');
     error += name;
     error += "' names " + std::to_string(found.size()) + " projectiles: ";
     for (std::size_t i = 0; i < found.size(); ++i) {
