@@ -9,6 +9,7 @@
 #include "cases/case_runner.h"
 #include "cases/csv_input.h"
 #include "cases/input_columns.h"
+#include "cases/names.h"
 #include "cases/output_row.h"
 #include "cases/probability_row.h"
 #include "cases/sampled_run.h"
@@ -37,20 +38,6 @@ std::string HeaderUnitsError(const InputTable& table, Units units) {
   return {};
 }
 
-// The index of the output column of that name (either case).
-std::optional<std::size_t> FindOutputColumn(const std::vector<std::string_view>& names,
-                                            std::string_view name) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i].size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t k = 0; k < name.size() && same; ++k) {
-      const char c = name[k] >= 'a' && name[k] <= 'z' ? char(name[k] - 'a' + 'A') : name[k];
-      same = c == names[i][k];
-    }
-    if (same) return i;
-  }
-  return std::nullopt;
-}
 
 struct FailedCase {
   long long caseNumber = 0;
@@ -133,10 +120,10 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
   }
   const auto column = [&](const std::string& option, const std::string& name,
                           std::size_t& index) {
-    const std::optional<std::size_t> found = FindOutputColumn(columnNames, name);
+    const std::optional<std::size_t> found = FindName(columnNames, name);
     if (!found) {
       error = option + ": no output column named '" + name + "'" +
-              (options.solveThickness || FindOutputColumn(OutputColumnNames(true), name) == std::nullopt
+              (options.solveThickness || FindName(OutputColumnNames(true), name) == std::nullopt
                    ? ""
                    : " (SOLVE comes with --solve T)");
       return false;
@@ -186,7 +173,7 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
   }
 
   const std::unique_ptr<TableWriter> writer =
-      options.pivot ? MakePivotWriter(options.format, out, *FindOutputColumn(columnNames, "STATUS"),
+      options.pivot ? MakePivotWriter(options.format, out, *FindName(columnNames, "STATUS"),
                                       pivot[0], pivot[1], pivot[2])
                     : MakeTableWriter(options.format, out, chosen);
   writer->Begin(names);

@@ -1,10 +1,10 @@
 #include "batch/help_text.h"
 
-#include <charconv>
 #include <string_view>
 
 #include "cases/input_columns.h"
 #include "cases/output_row.h"
+#include "numeric/float_text.h"
 
 namespace nbl {
 
@@ -51,11 +51,6 @@ std::string UnitWords(Quantity q) {
   const std::string_view imperial = UnitName(Units::Imperial, q);
   if (imperial.empty()) return "";
   return ", " + std::string(imperial) + " (" + std::string(UnitName(Units::Metric, q)) + ")";
-}
-
-std::string FloatText(float v) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
 // "  NAME       " then the description from column kIndent.

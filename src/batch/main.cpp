@@ -78,7 +78,8 @@ int Run(int argc, char** argv) {
   app.add_option("-s,--sweep", sweepDefinitions)->allow_extra_args(false);
   app.add_option("--solve", solve)->check(CLI::IsMember({"T", "V"}));
   app.add_flag("--thickest", thickest)->needs("--solve");
-  app.add_option("-u,--units", units)->check(CLI::IsMember({"imperial", "metric"}));
+  app.add_option("-u,--units", units)
+      ->check(CLI::IsMember(std::vector<std::string>(nbl::kUnitsWords.begin(), nbl::kUnitsWords.end())));
   app.add_option("--columns", columns);
   app.add_option("--pivot", pivot);
   app.add_flag("--header-units", headerUnits);
@@ -127,7 +128,7 @@ int Run(int argc, char** argv) {
     }
     options.pivot = nbl::Pivot{names[0], names[1], names[2]};
   }
-  options.units = units == "metric" ? nbl::Units::Metric : nbl::Units::Imperial;
+  options.units = *nbl::ParseUnits(units);
   options.solveThickness = solve == "T";
   options.scanThickness = thickest;
   std::vector<std::size_t> swept;

@@ -6,38 +6,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cases/csv_input.h"
+
 namespace nbl {
 
 namespace {
 
 // The fields of one CSV line as the CSV writer makes them.
 std::vector<std::string> SplitFields(std::string_view line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
+  std::vector<std::string> fields;
+  SplitCsvFields(line, fields);
   return fields;
-}
-
-std::string CsvField(const std::string& t) {
-  if (t.find_first_of(",\"\r\n") == std::string::npos) return t;
-  std::string quoted = "\"";
-  for (char c : t) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 // The distinct values of one axis, in the order they first appear.

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "cases/input_columns.h"
+#include "cases/names.h"
 #include "cases/output_row.h"
 
 namespace nbl {
 
 namespace {
-
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch; }
 
 // The edits that turn a into b, ignoring case: a letter changed, added,
 // dropped, or two neighbours swapped (optimal string alignment).
@@ -21,10 +20,10 @@ std::size_t Edits(std::string_view a, std::string_view b) {
   for (std::size_t i = 1; i <= a.size(); ++i) {
     row[0] = i;
     for (std::size_t j = 1; j < n; ++j) {
-      const std::size_t change = Upper(a[i - 1]) == Upper(b[j - 1]) ? 0 : 1;
+      const std::size_t change = UpperLetter(a[i - 1]) == UpperLetter(b[j - 1]) ? 0 : 1;
       row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + change});
-      if (i > 1 && j > 1 && Upper(a[i - 1]) == Upper(b[j - 2]) &&
-          Upper(a[i - 2]) == Upper(b[j - 1])) {
+      if (i > 1 && j > 1 && UpperLetter(a[i - 1]) == UpperLetter(b[j - 2]) &&
+          UpperLetter(a[i - 2]) == UpperLetter(b[j - 1])) {
         row[j] = std::min(row[j], before[j - 2] + 1);
       }
     }

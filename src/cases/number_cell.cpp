@@ -1,5 +1,7 @@
 #include "cases/number_cell.h"
 
+#include "cases/names.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -36,14 +38,7 @@ std::optional<double> ParseNumberText(std::string_view text) {
 
 std::optional<bool> ParseYesNoText(std::string_view text) {
   text = TrimBlanks(text);
-  const auto is = [text](std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-      const char c = text[i] >= 'A' && text[i] <= 'Z' ? char(text[i] - 'A' + 'a') : text[i];
-      if (c != word[i]) return false;
-    }
-    return true;
-  };
+  const auto is = [text](std::string_view word) { return SameName(text, word); };
   if (is("y") || is("yes") || is("true")) return true;
   if (is("n") || is("no") || is("false")) return false;
   // A number written by a program that keeps the column as floats (1.0).

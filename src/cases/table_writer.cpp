@@ -98,9 +98,9 @@ class NumberTexts {
 // (and room for NumberTexts::Put's whole copy).
 constexpr std::size_t kMaxNumberCell = 40;
 
-// A CSV field at p: quoted when it holds a comma, a quote or a line end.
-// Returns the end. (Copied as it is checked: most fields need no quotes.)
-char* PutCsvText(std::string_view t, char* p) {
+}  // namespace
+
+char* PutCsvField(std::string_view t, char* p) {
   const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
   char* const start = p;
   for (char c : t) {
@@ -118,6 +118,14 @@ char* PutCsvText(std::string_view t, char* p) {
   }
   return p;
 }
+
+std::string CsvField(std::string_view t) {
+  std::string field(2 * t.size() + 2, '\0');
+  field.resize(static_cast<std::size_t>(PutCsvField(t, field.data()) - field.data()));
+  return field;
+}
+
+namespace {
 
 // The length of the valid UTF-8 sequence at t[i], or 0 when it is not one.
 std::size_t Utf8Length(std::string_view t, std::size_t i) {
@@ -247,7 +255,7 @@ class CsvFormatter : public RowFormatter {
       } else if (c.kind == Cell::Kind::Text) {
         out.Used(p);
         p = out.Room(2 * c.text.size() + 2 + (n - j) * kMaxNumberCell + 2);
-        p = PutCsvText(c.text, p);
+        p = PutCsvField(c.text, p);
       } else if (c.kind == Cell::Kind::Integer) {
         p = std::to_chars(p, p + kMaxNumberCell, c.integer).ptr;
       }
@@ -343,7 +351,7 @@ class CsvWriter : public TableWriter {
     for (std::size_t j = 0; j < columns_.size(); ++j) {
       if (j > 0) header += ',';
       RowText text;
-      text.Used(PutCsvText(names[columns_[j]], text.Room(2 * names[columns_[j]].size() + 2)));
+      text.Used(PutCsvField(names[columns_[j]], text.Room(2 * names[columns_[j]].size() + 2)));
       header += text.View();
     }
     header += '\n';

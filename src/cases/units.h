@@ -3,11 +3,24 @@
 // its weights kilograms, its velocities m/s and its energy densities J/cm^3.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 namespace nbl {
 
 enum class Units { Imperial, Metric };
+
+// The word of each system, as every command line, the web and Python take
+// it: "imperial", "metric".
+inline constexpr std::array<std::string_view, 2> kUnitsWords = {"imperial", "metric"};
+constexpr std::string_view UnitsWord(Units u) { return kUnitsWords[u == Units::Metric ? 1 : 0]; }
+// The system of that word (exactly as written); none for another word.
+constexpr std::optional<Units> ParseUnits(std::string_view word) {
+  if (word == kUnitsWords[0]) return Units::Imperial;
+  if (word == kUnitsWords[1]) return Units::Metric;
+  return std::nullopt;
+}
 
 // What a column measures, for the conversion of its values.
 enum class Quantity {

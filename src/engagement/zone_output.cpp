@@ -8,6 +8,7 @@
 
 #include "numeric/float_text.h"
 #include "cases/output_row.h"
+#include "cases/table_writer.h"
 
 namespace nbl {
 
@@ -20,11 +21,6 @@ constexpr std::string_view kBatchColumns[] = {"T",      "QUAL",    "PE",      "O
                                               "WT",     "WSPCT",   "HOODPCT", "CAPPCT", "TN",
                                               "VERDICT", "VTN",    "PENWT",   "WSFATE", "HOODFATE",
                                               "CAPFATE", "EX",     "VR"};
-
-std::string FloatText(float v) {
-  char text[32];
-  return std::string(text, ShortestFloatText(v, text));
-}
 
 std::string CellText(const Cell& c) {
   switch (c.kind) {
@@ -55,16 +51,6 @@ Json JsonValue(const std::string& text) {
   if (ec != std::errc() || end != text.data() + text.size()) return text;
   if (std::fabs(value) < 9.0e15 && value == std::floor(value)) return static_cast<long long>(value);
   return value;
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 }  // namespace

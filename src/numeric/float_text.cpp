@@ -143,4 +143,9 @@ char* ShortestFloatText(float v, char* out) {
   return std::to_chars(out, out + 24, v).ptr;
 }
 
+std::string FloatText(float v) {
+  char text[32];
+  return std::string(text, ShortestFloatText(v, text));
+}
+
 }  // namespace nbl

@@ -4,9 +4,14 @@
 // figures to 1, 3 or 4 decimals) and whole numbers.
 #pragma once
 
+#include <string>
+
 namespace nbl {
 
 // Writes the text at `out` (room for 24 characters) and returns its end.
 char* ShortestFloatText(float v, char* out);
+
+// The same text as a string.
+std::string FloatText(float v);
 
 }  // namespace nbl

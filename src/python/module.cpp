@@ -13,6 +13,7 @@
 #include "cases/csv_input.h"
 #include "numeric/float_text.h"
 #include "cases/input_columns.h"
+#include "cases/names.h"
 #include "cases/name_suggestion.h"
 #include "cases/output_row.h"
 #include "cases/shell_check.h"
@@ -23,8 +24,7 @@
 namespace py = pybind11;
 
 nbl::Units ParseUnits(const std::string& units) {
-  if (units == "imperial") return nbl::Units::Imperial;
-  if (units == "metric") return nbl::Units::Metric;
+  if (const std::optional<nbl::Units> u = nbl::ParseUnits(units)) return *u;
   throw py::value_error("units must be 'imperial' or 'metric', not '" + units + "'");
 }
 
@@ -81,16 +81,7 @@ py::list OutputColumns(bool solving) {
 }
 
 bool IsOutputColumn(const std::string& name) {
-  for (std::string_view n : nbl::OutputColumnNames(true)) {
-    if (n.size() == name.size() &&
-        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
-          return std::toupper(static_cast<unsigned char>(a)) ==
-                 std::toupper(static_cast<unsigned char>(b));
-        })) {
-      return true;
-    }
-  }
-  return false;
+  return nbl::FindName(nbl::OutputColumnNames(true), name).has_value();
 }
 
 // The warning of shells that no real projectile matches (figures in the
@@ -285,10 +276,7 @@ PYBIND11_MODULE(_nbl, m) {
   }, py::arg("field"), py::arg("units"),
      "A column name as a header field: its name without a unit in brackets, and why its unit "
      "is not the table's (empty when it is, or none is written).");
-  m.def("float_text", [](float v) {
-    char text[32];
-    return std::string(text, nbl::ShortestFloatText(v, text));
-  }, py::arg("value"), "The batch table's text of a float: the shortest that reads back the same.");
+  m.def("float_text", [](float v) { return nbl::FloatText(v); }, py::arg("value"), "The batch table's text of a float: the shortest that reads back the same.");
   m.def("sweep_values", [](const std::string& name, const std::string& definition) {
     std::string error;
     const std::optional<nbl::Sweep> sweep = nbl::ParseSweep(name + "=" + definition, error);

@@ -24,16 +24,11 @@
 #include "engagement/zone_output.h"
 #include "engagement/zone_spread.h"
 #include "cases/spread.h"
+#include "python/block_arguments.h"
 
 namespace py = pybind11;
 
 namespace {
-
-nbl::Units UnitsOf(const std::string& units) {
-  if (units == "imperial") return nbl::Units::Imperial;
-  if (units == "metric") return nbl::Units::Metric;
-  throw py::value_error("units must be 'imperial' or 'metric', not '" + units + "'");
-}
 
 // The shell's entries by column name: a number, True/False for a yes/no
 // answer, None for ENTER alone, or a cell's text as nbl-batch reads it.
@@ -90,7 +85,7 @@ std::string ImmuneZone(const std::string& tableText, const py::dict& shell,
   if (!table) throw py::value_error("range table: " + error);
   nbl::ZoneSetup setup;
   std::string note;
-  setup.units = UnitsOf(units);
+  setup.units = ParseUnits(units);
   setup.shell = ShellWith(shell, projectile, setup.units, note);
   setup.belt = PlateOf(belt);
   setup.beltInclination = beltInclination;
@@ -120,7 +115,7 @@ std::string ImmuneZoneSpread(const std::string& tableText, const py::dict& shell
   if (!table) throw py::value_error("range table: " + error);
   nbl::ZoneSetup setup;
   setup.shell = ShellOf(shell);
-  setup.units = UnitsOf(units);
+  setup.units = ParseUnits(units);
   setup.belt = PlateOf(belt);
   setup.beltInclination = beltInclination;
   setup.deck = PlateOf(deck);
@@ -148,7 +143,7 @@ py::tuple SpacedPlates(const py::dict& shell, double velocity, double obliquity,
                          const std::string& units, const std::string& projectile) {
   std::vector<nbl::SpacedPlate> sequence;
   for (const auto& [T, QUAL, PE, spacing] : plates) sequence.push_back({{T, QUAL, PE}, spacing});
-  const nbl::Units u = UnitsOf(units);
+  const nbl::Units u = ParseUnits(units);
   std::string error, note;
   const nbl::TableCase c = ShellWith(shell, projectile, u, note);
   const std::optional<std::vector<nbl::SpacedLine>> lines =
@@ -251,7 +246,7 @@ void BindZone(py::module_& m) {
         "a named projectile.");
   m.def("shell_warning",
         [](const py::dict& shell, const std::string& units) {
-          return nbl::ShellWarning(ShellOf(shell), UnitsOf(units));
+          return nbl::ShellWarning(ShellOf(shell), ParseUnits(units));
         },
         py::arg("shell"), py::arg("units"),
         "The warning nbl-zone gives for a shell no real projectile matches, or ''.");

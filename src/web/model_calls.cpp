@@ -16,6 +16,7 @@
 #include "cases/case_run.h"
 #include "cases/case_runner.h"
 #include "cases/input_columns.h"
+#include "cases/names.h"
 #include "cases/output_row.h"
 #include "cases/probability_row.h"
 #include "cases/sampled_run.h"
@@ -69,13 +70,10 @@ Units ReadUnits(const json& request) {
   const auto it = request.find("units");
   if (it == request.end() || it->is_null()) return Units::Imperial;
   if (it->is_string()) {
-    if (*it == "imperial") return Units::Imperial;
-    if (*it == "metric") return Units::Metric;
+    if (const std::optional<Units> units = ParseUnits(it->get<std::string>())) return *units;
   }
   throw Refused{400, "\"units\" must be \"imperial\" or \"metric\""};
 }
-
-std::string_view UnitsWord(Units u) { return u == Units::Metric ? "metric" : "imperial"; }
 
 std::string JsonText(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -349,17 +347,7 @@ std::vector<std::size_t> ReadChosenColumns(const json& request, const std::vecto
   std::vector<std::size_t> chosen;
   for (const json& name : *it) {
     std::optional<std::size_t> found;
-    if (name.is_string()) {
-      const std::string text = name.get<std::string>();
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i].size() != text.size()) continue;
-        bool same = true;
-        for (std::size_t k = 0; k < text.size(); ++k) {
-          same = same && std::toupper(static_cast<unsigned char>(text[k])) == names[i][k];
-        }
-        if (same) found = i;
-      }
-    }
+    if (name.is_string()) found = FindName(names, name.get<std::string>());
     if (!found) throw Refused{400, "\"columns\": no output column " + Dump(ojson(name))};
     chosen.push_back(*found);
   }

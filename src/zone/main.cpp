@@ -91,7 +91,7 @@ int Run(int argc, char** argv) {
     sub->add_option("-u,--units", units,
                     "units of the shell and the plates: imperial (inches, pounds, ft/s; the "
                     "default) or metric (mm, kg, m/s)")
-        ->check(CLI::IsMember({"imperial", "metric"}))
+        ->check(CLI::IsMember(std::vector<std::string>(nbl::kUnitsWords.begin(), nbl::kUnitsWords.end())))
         ->option_text("imperial|metric");
   };
   const auto common = [&](CLI::App* sub) {
@@ -209,7 +209,7 @@ int Run(int argc, char** argv) {
     return kExitOk;
   }
 
-  const nbl::Units u = units == "metric" ? nbl::Units::Metric : nbl::Units::Imperial;
+  const nbl::Units u = *nbl::ParseUnits(units);
   const nbl::ZoneFormat f = format == "json"  ? nbl::ZoneFormat::Json
                             : format == "csv" ? nbl::ZoneFormat::Csv
                                               : nbl::ZoneFormat::Text;
