@@ -48,11 +48,10 @@ std::string HeaderUnitError(const InputColumn& column, std::string_view unit, Un
   if (own == unit) return {};
   const Units other = units == Units::Metric ? Units::Imperial : Units::Metric;
   if (UnitSymbol(other, column.quantity) == unit) {
-    const bool metric = units == Units::Metric;
     return "column " + name + " is in " + given + ", the table's units are " +
-           (metric ? "metric" : "imperial") + " (" + name + " in " +
+           std::string(UnitsWord(units)) + " (" + name + " in " +
            std::string(UnitName(units, column.quantity)) + "); --units " +
-           (metric ? "imperial" : "metric") + " reads it";
+           std::string(UnitsWord(other)) + " reads it";
   }
   return "column " + name + ": unknown unit " + given + " (" + std::string(own) + " here)";
 }

@@ -158,7 +158,7 @@ std::string ZoneText(const Zone& zone, const RangeTable& table, Units units, Zon
 
   if (format == ZoneFormat::Json) {
     Json out = Json::object();
-    out["units"] = units == Units::Metric ? "metric" : "imperial";
+    out["units"] = std::string(UnitsWord(units));
     out["range_unit"] = unit;
     Json rows = Json::array();
     for (const ZoneRow& row : zone.rows) {
@@ -298,7 +298,7 @@ std::string ZoneSpreadText(const ZoneSpread& spread, const RangeTable& table, Un
   };
   if (format == ZoneFormat::Json) {
     Json out = Json::object();
-    out["units"] = units == Units::Metric ? "metric" : "imperial";
+    out["units"] = std::string(UnitsWord(units));
     out["range_unit"] = unit;
     out["samples"] = spread.samples;
     out["seed"] = seed;
