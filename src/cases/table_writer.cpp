@@ -280,12 +280,14 @@ class CsvFormatter : public RowFormatter {
 
 // A JSON object a row, its keys prepared once: "{\"CASE\":", ",\"ROW\":"...
 // In an array each row begins with ",\n" (the writer drops the first
-// comma); in JSON Lines each ends with a line end.
+// comma); in JSON Lines each ends with a line end; an object alone has
+// neither.
 class JsonFormatter : public RowFormatter {
  public:
   JsonFormatter(std::vector<std::size_t> columns, const std::vector<std::string>& names,
-                bool lines)
-      : columns_(std::move(columns)), numbers_(columns_.size(), JsonNumberText), lines_(lines) {
+                JsonRowForm form)
+      : columns_(std::move(columns)), numbers_(columns_.size(), JsonNumberText),
+        array_(form == JsonRowForm::ArrayItem), lines_(form == JsonRowForm::Line) {
     for (std::size_t j = 0; j < columns_.size(); ++j) {
       std::string key = j == 0 ? "{" : ",";
       RowText text;
@@ -303,7 +305,7 @@ class JsonFormatter : public RowFormatter {
       room += keys_[j].size() + kMaxNumberCell + (c.kind == Cell::Kind::Text ? 6 * c.text.size() : 0);
     }
     char* p = out.Room(room);
-    if (!lines_) {
+    if (array_) {
       *p++ = ',';
       *p++ = '\n';
     }
@@ -337,6 +339,7 @@ class JsonFormatter : public RowFormatter {
   std::vector<std::size_t> columns_;
   NumberTexts numbers_;
   std::vector<std::string> keys_;
+  bool array_;
   bool lines_;
 };
 
@@ -379,7 +382,8 @@ class JsonWriter : public TableWriter {
     if (!lines_) sink_.Put("[");
   }
   std::unique_ptr<RowFormatter> Formatter() const override {
-    return std::make_unique<JsonFormatter>(columns_, names_, lines_);
+    return std::make_unique<JsonFormatter>(columns_, names_,
+                                           lines_ ? JsonRowForm::Line : JsonRowForm::ArrayItem);
   }
   void Rows(std::string_view text, long long count) override {
     if (count == 0) return;
@@ -477,6 +481,15 @@ char* JsonNumberText(float v, char* out) {
 
 std::unique_ptr<RowFormatter> MakeCsvFormatter(std::vector<std::size_t> columns) {
   return std::make_unique<CsvFormatter>(std::move(columns));
+}
+
+std::unique_ptr<RowFormatter> MakeJsonFormatter(const std::vector<std::string>& names,
+                                                std::vector<std::size_t> columns,
+                                                JsonRowForm form) {
+  columns = AllColumns(columns, names.size());
+  std::vector<std::string> chosen;
+  for (std::size_t i : columns) chosen.push_back(names[i]);
+  return std::make_unique<JsonFormatter>(std::move(columns), chosen, form);
 }
 
 std::unique_ptr<TableWriter> MakeTableWriter(TableFormat format, std::FILE* out,

@@ -83,6 +83,15 @@ std::unique_ptr<TableWriter> MakeTableWriter(TableFormat format, std::FILE* out,
 // them (for writers that read their rows back, such as the pivot table).
 std::unique_ptr<RowFormatter> MakeCsvFormatter(std::vector<std::size_t> columns);
 
+// A formatter of JSON objects of the cells `columns` (empty: all) keyed by
+// `names` (every output column's), as the JSON writers make them: an item
+// of an array (",\n" before it; the writer drops the first comma), a line
+// of JSON Lines, or an object alone.
+enum class JsonRowForm { ArrayItem, Line, Object };
+std::unique_ptr<RowFormatter> MakeJsonFormatter(const std::vector<std::string>& names,
+                                                std::vector<std::size_t> columns,
+                                                JsonRowForm form);
+
 // A CSV field (RFC 4180), the one rule of every CSV this system writes:
 // quoted when it holds a comma, a quote, a carriage return or a line feed,
 // each quote doubled. PutCsvField writes it at `out`, with room for

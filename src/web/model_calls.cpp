@@ -123,44 +123,50 @@ void CheckRequest(const json& request, std::initializer_list<std::string_view> k
   }
 }
 
-// Rows written by the batch program's JSON writer (an array of objects, the
-// chosen columns of each), collected in memory.
+// Rows as the batch program's JSON writer writes them (an array of objects,
+// the chosen columns of each), made in memory.
 class JsonRows {
  public:
   JsonRows(const std::vector<std::string_view>& names, std::vector<std::size_t> chosen)
-      : file_(open_memstream(&text_, &size_)) {
-    if (file_ == nullptr) throw std::bad_alloc();
-    writer_ = MakeTableWriter(TableFormat::Json, file_, std::move(chosen));
-    writer_->Begin(std::vector<std::string>(names.begin(), names.end()));
-  }
-  ~JsonRows() {
-    writer_.reset();
-    if (file_ != nullptr) std::fclose(file_);
-    std::free(text_);
-  }
-  JsonRows(const JsonRows&) = delete;
-  JsonRows& operator=(const JsonRows&) = delete;
+      : names_(names.begin(), names.end()), chosen_(std::move(chosen)) {}
 
-  void Row(const std::vector<Cell>& cells) { writer_->Row(cells); }
-  std::unique_ptr<RowFormatter> Formatter() const { return writer_->Formatter(); }
-  void Rows(std::string_view text, long long count) { writer_->Rows(text, count); }
+  std::unique_ptr<RowFormatter> Formatter() const {
+    return MakeJsonFormatter(names_, chosen_, JsonRowForm::ArrayItem);
+  }
+  // One row, formatted and kept.
+  void Row(const std::vector<Cell>& cells) {
+    if (!own_) own_ = Formatter();
+    own_->Row(cells, row_);
+    Rows(row_.View(), 1);
+    row_.Clear();
+  }
+  void Rows(std::string_view text, long long count) {
+    if (count == 0) return;
+    // The first row of the array has no comma before it.
+    if (rows_ == 0 && !text.empty()) text.remove_prefix(1);
+    text_ += text;
+    rows_ += count;
+  }
 
   // The text of the array.
-  std::string Finish() {
-    std::string error;
-    const bool written = writer_->Finish(error);
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!written || !closed) throw std::bad_alloc();
-    return std::string(text_, size_);
-  }
+  std::string Finish() { return "[" + text_ + (rows_ == 0 ? "]\n" : "\n]\n"); }
 
  private:
-  char* text_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
-  std::unique_ptr<TableWriter> writer_;
+  std::vector<std::string> names_;
+  std::vector<std::size_t> chosen_;
+  std::string text_;
+  long long rows_ = 0;
+  std::unique_ptr<RowFormatter> own_;
+  RowText row_;
 };
+
+// A float figure as the batch program's JSON writes it (null when it is not
+// finite), for a reply put together as text.
+std::string FloatJsonText(float v) {
+  if (!std::isfinite(v)) return "null";
+  char text[40];
+  return std::string(text, JsonNumberText(v, text));
+}
 
 // The rows of a table, formatted as they come, each case checked against
 // the deadline first.
@@ -435,22 +441,26 @@ Reply RunOne(const json& request) {
                             {"asked", AskedColumns(r)},
                             {"askedThrough", std::string(r.error->column)}})};
   }
+  // The reply put together as text, the row as the JSON writer makes it.
   std::vector<Cell> cells;
   FillRow({1, 1, &r, {}, SolveKind::NotSolved}, units, false, cells);
-  JsonRows rows(OutputColumnNames(false), {});
-  rows.Row(cells);
+  const std::vector<std::string_view> names = OutputColumnNames(false);
+  RowText row;
+  MakeJsonFormatter(std::vector<std::string>(names.begin(), names.end()), {}, JsonRowForm::Object)
+      ->Row(cells, row);
   ShellCheck shells;
   shells.Add(r.in.D, r.in.WT);
-  const ojson reply{
-      {"units", std::string(UnitsWord(units))},
-      {"warnings", WarningsJson(shells, units)},
-      {"row", ojson::parse(rows.Finish()).at(0)},
-      {"report", ReportText(r.in, r.res)},
-      {"asked", AskedColumns(r)},
-      {"thickness",
-       ojson{{"min", FloatJson(FromModel(units, Quantity::Length, MinPlateThickness(r.in.D)))},
-             {"max", FloatJson(FromModel(units, Quantity::Length, MaxPlateThickness(r.in.D)))}}}};
-  return {200, Dump(reply)};
+  std::string body = "{\"units\":\"" + std::string(UnitsWord(units)) + "\"";
+  body += ",\"warnings\":" + Dump(WarningsJson(shells, units));
+  body += ",\"row\":";
+  body += row.View();
+  body += ",\"report\":" + Dump(ojson(ReportText(r.in, r.res)));
+  body += ",\"asked\":" + Dump(AskedColumns(r));
+  body += ",\"thickness\":{\"min\":" +
+          FloatJsonText(FromModel(units, Quantity::Length, MinPlateThickness(r.in.D))) +
+          ",\"max\":" +
+          FloatJsonText(FromModel(units, Quantity::Length, MaxPlateThickness(r.in.D))) + "}}";
+  return {200, std::move(body)};
 }
 
 Reply Table(const json& request, std::chrono::steady_clock::time_point deadline) {
