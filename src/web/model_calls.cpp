@@ -29,6 +29,7 @@
 #include "entry/case_entries.h"
 #include "entry/plate_and_cap_values.h"
 #include "entry/number_prompt.h"
+#include "guns/projectiles.h"
 #include "web/report_text.h"
 
 namespace nbl::web {
@@ -415,8 +416,19 @@ std::string BuildColumnsReply() {
                             {"unit", UnitJson(col.quantity)},
                             {"meaning", std::string(col.meaning)}});
   }
+  // The sourced shells of real guns, for the page's choice of a projectile.
+  ojson projectiles = ojson::array();
+  for (const Projectile& p : Projectiles()) {
+    projectiles.push_back(ojson{{"name", p.name},
+                                {"gun", p.gun},
+                                {"D", p.diameterIn},
+                                {"WT", p.weightLb},
+                                {"muzzleVelocity", p.muzzleVelocityFps},
+                                {"sources", p.sources}});
+  }
   return Dump(ojson{{"inputs", inputs},
                     {"outputs", outputs},
+                    {"projectiles", projectiles},
                     {"maxTableCases", kMaxTableCases}});
 }
 

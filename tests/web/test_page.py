@@ -195,3 +195,19 @@ def test_a_spread_gives_the_chance_and_its_chart(server, browser):
     assert f"{100 * api['P_PEN']:.1f} %" in chance and "1000 samples" in chance
     assert browser.find_element(By.CSS_SELECTOR, "#prob-chart circle.case-point")
     no_console_errors(browser)
+
+
+def test_a_real_guns_shell_fills_the_form(server, browser):
+    browser.get(server.url + "/")
+    wait(browser, lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ready") == "yes")
+    choice = browser.find_element(By.ID, "projectile")
+    labels = [o.text for o in choice.find_elements(By.TAG_NAME, "option")]
+    assert "APC Mark IB (UK 16-inch/45 Mark I)" in labels and len(labels) == 11
+    for option in choice.find_elements(By.TAG_NAME, "option"):
+        if option.text == "APC Mark IB (UK 16-inch/45 Mark I)":
+            option.click()
+    values = {c: browser.find_element(By.ID, "in-" + c).get_attribute("value") for c in ("D", "WT", "V")}
+    assert values == {"D": "16", "WT": "2048", "V": "2525"}
+    note = browser.find_element(By.ID, "projectile-note").text
+    assert "S16;S17" in note and "no source gives its windscreen, hood or cap" in note
+    no_console_errors(browser)

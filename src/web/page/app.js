@@ -113,6 +113,38 @@ function buildForm() {
   showUnits();
 }
 
+// A real gun's shell from the sourced list of /api/columns: its D, WT and
+// muzzle velocity (as the striking velocity, at the muzzle) into the form.
+// No source gives its windscreen, hood or cap: those stay the user's.
+function buildProjectileChoice(projectiles) {
+  const group = document.querySelector('fieldset[data-group="projectile"]');
+  const choice = document.createElement("div");
+  choice.className = "projectile-choice";
+  const label = document.createElement("label");
+  label.htmlFor = "projectile";
+  label.textContent = "A real gun's shell";
+  const select = document.createElement("select");
+  select.id = "projectile";
+  select.append(new Option("none: D and WT as entered", ""));
+  projectiles.forEach((p, i) => select.append(new Option(`${p.name} (${p.gun})`, String(i))));
+  const note = document.createElement("span");
+  note.id = "projectile-note";
+  note.className = "hint";
+  select.addEventListener("change", () => {
+    const p = projectiles[Number(select.value)];
+    note.textContent = "";
+    if (select.value === "" || !p) return;
+    for (const [name, v] of [["D", p.D], ["WT", p.WT], ["V", p.muzzleVelocity]]) {
+      inputOf(name).value = shortNumber(state.metric ? v * state.byName[name].unit.metricPerModel : v);
+    }
+    note.textContent = `${p.D} in, ${p.WT} lb, V the muzzle velocity ${p.muzzleVelocity} ft/s ` +
+      `(sources ${p.sources}); no source gives its windscreen, hood or cap: those are yours to give.`;
+    scheduleAsk();
+  });
+  choice.append(label, select, note);
+  group.querySelector("legend").after(choice);
+}
+
 function fieldOf(name) { return document.querySelector(`.field[data-column="${name}"]`); }
 function inputOf(name) { return $("in-" + name); }
 
@@ -510,6 +542,7 @@ async function start() {
   state.metric = shared.metric;
   $("metric").checked = shared.metric;
   buildForm();
+  buildProjectileChoice(reply.projectiles || []);
   fillForm(shared.c);
   $("case-form").addEventListener("submit", (e) => { e.preventDefault(); compute(); });
   $("metric").addEventListener("change", toggleUnits);
