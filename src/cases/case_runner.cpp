@@ -87,9 +87,9 @@ class Worker {
   TableCaseRun run_;
 };
 
-// The cores this process may run on: more threads than that only take
-// turns, and each turn costs the system a switch.
-unsigned Cores() {
+}  // namespace
+
+unsigned AvailableCores() {
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
@@ -98,11 +98,9 @@ unsigned Cores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-}  // namespace
-
 RunShape ShapeRun(long long cases, unsigned jobs) {
   RunShape shape;
-  jobs = std::clamp(jobs, 1u, Cores());
+  jobs = std::clamp(jobs, 1u, AvailableCores());
   shape.cases = cases;
   shape.blockCases =
       std::clamp<long long>(cases / (static_cast<long long>(jobs) * 8), 16, kBlockCases);

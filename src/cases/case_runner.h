@@ -69,8 +69,11 @@ struct RunShape {
   unsigned threads = 1;
   std::size_t slots = 1;  // blocks held at a time (the caller's room)
 };
-// At most `jobs` threads, and never more than the cores the process may run
-// on (more would only take turns).
+// The cores this process may run on (its affinity): more threads than that
+// only take turns, and each turn costs the system a switch.
+unsigned AvailableCores();
+
+// At most `jobs` threads, and never more than AvailableCores().
 RunShape ShapeRun(long long cases, unsigned jobs);
 
 using MakeCaseSink = std::function<std::unique_ptr<CaseSink>()>;

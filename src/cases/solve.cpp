@@ -19,11 +19,13 @@ bool LegalThickness(long long k, const RunInputs& in) {
 
 }  // namespace
 
-SolvedCase SolveThickness(CaseInputs c, bool scan) {
+SolvedCase SolveThickness(CaseInputs c, bool scan, EntryMemo* memo) {
+  EntryMemo own;
+  EntryMemo& kept = memo != nullptr ? *memo : own;
   // The case with its thickness kept: every other entry judged, and D as used.
   c.T.reset();
   SolvedCase solved;
-  solved.result = RunCase(c);
+  RunCase(c, kept, solved.result);
   if (solved.result.error) return solved;
   const RunInputs& in = solved.result.in;
 
@@ -35,9 +37,11 @@ SolvedCase SolveThickness(CaseInputs c, bool scan) {
   long long high = static_cast<long long>(std::ceil(1000.0 * 1.0001 * MaxPlateThickness(in.D))) + 1;
   while (!LegalThickness(high, in)) --high;
 
-  const auto run = [&c](long long k) {
+  const auto run = [&c, &kept](long long k) {
     c.T = GridThickness(k);
-    return RunCase(c);
+    CaseResult r;
+    RunCase(c, kept, r);
+    return r;
   };
   CaseResult thickest = run(high);
   if (Penetrates(thickest)) return {SolveKind::Thickest, std::move(thickest)};

@@ -34,6 +34,8 @@ struct SolvedCase {
 // Solves for T; the case's own T entry is not read. With `scan`, the plate
 // found is the thickest penetrated plate of the grid (one run per grid step
 // above the bisection's boundary); without, one boundary found by bisection.
-SolvedCase SolveThickness(CaseInputs c, bool scan = false);
+// `memo`, when given, keeps the entries' judgements from run to run (and
+// from case to case: one per thread).
+SolvedCase SolveThickness(CaseInputs c, bool scan = false, EntryMemo* memo = nullptr);
 
 }  // namespace nbl

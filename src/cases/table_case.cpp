@@ -164,7 +164,7 @@ void RunModelCase(const CaseInputs& c, bool solvingThickness, bool scanThickness
                   TableCaseRun& run) {
   run.solve = SolveKind::NotSolved;
   if (solvingThickness) {
-    SolvedCase solved = SolveThickness(c, scanThickness);
+    SolvedCase solved = SolveThickness(c, scanThickness, &memo);
     run.solve = solved.kind;
     run.result = std::move(solved.result);
   } else {
@@ -174,11 +174,16 @@ void RunModelCase(const CaseInputs& c, bool solvingThickness, bool scanThickness
 }
 
 void RunTableCase(const TableCase& values, Units units, bool solvingThickness, bool scanThickness,
-                  TableCaseRun& run) {
+                  EntryMemo& memo, TableCaseRun& run) {
   const CaseInputs c = ToCaseInputs(values, units);
-  EntryMemo memo;
   RunModelCase(c, solvingThickness, scanThickness, memo, run);
   if (run.result.error) run.error = RefusalText(*run.result.error, values, run.result, units);
+}
+
+void RunTableCase(const TableCase& values, Units units, bool solvingThickness, bool scanThickness,
+                  TableCaseRun& run) {
+  EntryMemo memo;
+  RunTableCase(values, units, solvingThickness, scanThickness, memo, run);
 }
 
 }  // namespace nbl

@@ -72,6 +72,9 @@ struct TableCaseRun {
 };
 void RunTableCase(const TableCase& values, Units units, bool solvingThickness, bool scanThickness,
                   TableCaseRun& run);
+// The same, reusing the judgements kept in `memo` (one per thread).
+void RunTableCase(const TableCase& values, Units units, bool solvingThickness, bool scanThickness,
+                  EntryMemo& memo, TableCaseRun& run);
 // The run of RunTableCase without the message: `run.error` cleared.
 void RunModelCase(const CaseInputs& c, bool solvingThickness, bool scanThickness, EntryMemo& memo,
                   TableCaseRun& run);

@@ -43,7 +43,7 @@ std::string VelocityRangeText() {
 }
 
 PlateStrike StrikePlate(const TableCase& shell, Units units, const Plate& plate, double obliquity,
-                        double velocityFps) {
+                        double velocityFps, EntryMemo* memo) {
   PlateStrike s;
   s.obliquity = obliquity;
   s.values = shell;
@@ -58,15 +58,17 @@ PlateStrike StrikePlate(const TableCase& shell, Units units, const Plate& plate,
                                                   : wholeFps);
   s.computed = ModelTakesObliquity(obliquity);
   if (!s.computed) return s;
-  RunTableCase(s.values, units, false, false, s.run);
+  EntryMemo own;
+  RunTableCase(s.values, units, false, false, memo != nullptr ? *memo : own, s.run);
   s.penetrated = s.run.error.empty() && Penetrates(s.run.result);
   return s;
 }
 
-Defeated ThicknessDefeated(const PlateStrike& strike, Units units) {
+Defeated ThicknessDefeated(const PlateStrike& strike, Units units, EntryMemo* memo) {
   if (!strike.computed || !strike.run.error.empty()) return {};
   TableCaseRun solved;
-  RunTableCase(strike.values, units, true, false, solved);
+  EntryMemo own;
+  RunTableCase(strike.values, units, true, false, memo != nullptr ? *memo : own, solved);
   if (!solved.error.empty()) return {};
   return {solved.solve, std::move(solved.result)};
 }

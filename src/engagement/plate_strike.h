@@ -39,8 +39,10 @@ std::string VelocityRangeText();
 
 // Runs the case of the plate at that obliquity and striking velocity (ft/s).
 // Beyond 80 degrees nothing is run. A refused entry leaves run.error set.
+// `memo`, when given, keeps the entries' judgements from run to run (one
+// per thread).
 PlateStrike StrikePlate(const TableCase& shell, Units units, const Plate& plate, double obliquity,
-                        double velocityFps);
+                        double velocityFps, EntryMemo* memo = nullptr);
 
 // The thickest plate of the strike's quality and elongation that the
 // strike's velocity completely penetrates at its obliquity (the batch
@@ -50,7 +52,7 @@ struct Defeated {
   SolveKind kind = SolveKind::NotSolved;
   CaseResult result;  // the run at the thickness found (result.in.T, inches)
 };
-Defeated ThicknessDefeated(const PlateStrike& strike, Units units);
+Defeated ThicknessDefeated(const PlateStrike& strike, Units units, EntryMemo* memo = nullptr);
 
 // The shell's entries: the batch program's projectile and covering columns.
 // The plate and impact columns (T, QUAL, PE, OB, USERNBL, V) belong to each

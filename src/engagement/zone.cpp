@@ -1,9 +1,14 @@
 #include "engagement/zone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
 
+#include "cases/case_runner.h"
 #include "engagement/obliquity.h"
 
 namespace nbl {
@@ -20,11 +25,10 @@ std::string RangeText(double range, RangeUnit unit) {
 void NoteNotComputed(const Zone& zone, RangeUnit unit, bool belt, std::vector<std::string>& notes) {
   std::size_t count = 0;
   double first = 0, last = 0;
-  for (const ZoneRow& row : zone.rows) {
-    const PlateStrike& s = belt ? row.belt : row.deck;
-    if (s.computed) continue;
-    if (count++ == 0) first = row.at.range;
-    last = row.at.range;
+  for (const ZoneVerdicts& row : zone.rows) {
+    if (belt ? row.beltComputed : row.deckComputed) continue;
+    if (count++ == 0) first = row.range;
+    last = row.range;
   }
   if (count == 0) return;
   char above[64];
@@ -37,7 +41,7 @@ void NoteNotComputed(const Zone& zone, RangeUnit unit, bool belt, std::vector<st
 
 // How often a verdict changes from row to row.
 template <class Verdict>
-int Changes(const std::vector<ZoneRow>& rows, Verdict verdict) {
+int Changes(const std::vector<ZoneVerdicts>& rows, Verdict verdict) {
   int changes = 0;
   for (std::size_t i = 1; i < rows.size(); ++i) {
     if (verdict(rows[i]) != verdict(rows[i - 1])) ++changes;
@@ -49,7 +53,7 @@ int Changes(const std::vector<ZoneRow>& rows, Verdict verdict) {
 // false at the last row, the first range when true everywhere, else
 // bisected between the last row where it is false and the next.
 template <class Holds>
-std::optional<double> FindEdge(const std::vector<ZoneRow>& rows, Holds holdsAtRow,
+std::optional<double> FindEdge(const std::vector<ZoneVerdicts>& rows, Holds holdsAtRow,
                                const std::function<bool(double)>& holdsAtRange) {
   if (!holdsAtRow(rows.back())) return std::nullopt;
   std::size_t j = rows.size();
@@ -59,8 +63,8 @@ std::optional<double> FindEdge(const std::vector<ZoneRow>& rows, Holds holdsAtRo
       break;
     }
   }
-  if (j == rows.size()) return rows.front().at.range;
-  return BisectEdge(rows[j].at.range, rows[j + 1].at.range, holdsAtRange);
+  if (j == rows.size()) return rows.front().range;
+  return BisectEdge(rows[j].range, rows[j + 1].range, holdsAtRange);
 }
 
 bool CheckAngle(double angle, double limit, const char* what, std::string& error) {
@@ -72,33 +76,73 @@ bool CheckAngle(double angle, double limit, const char* what, std::string& error
   return false;
 }
 
+// The rows of a chunk at a time: room for the model's whole run of each.
+constexpr std::size_t kChunkRows = 4096;
+// A thread's share of a chunk is at least this many rows.
+constexpr std::size_t kRowsPerThread = 64;
+
+// Computes rows [first, first + count) of the table into `chunk` (and
+// their texts, by the sink's `prepare`), on up to `threads` threads.
+void ComputeChunk(const ZoneSetup& setup, const RangeTable& table, const ZoneRowSink& sink,
+                  std::size_t first, std::size_t count, unsigned threads,
+                  std::vector<ZoneRow>& chunk, std::vector<std::string>& texts) {
+  const auto work = [&](std::size_t from, std::size_t to) {
+    EntryMemo memo;
+    for (std::size_t i = from; i < to; ++i) {
+      chunk[i] = ZoneAtRange(setup, table, table.rows[first + i].range, true, &memo);
+      texts[i].clear();
+      if (sink.prepare) sink.prepare(chunk[i], texts[i]);
+    }
+  };
+  threads = static_cast<unsigned>(
+      std::clamp<std::size_t>(count / kRowsPerThread, 1, std::max(1u, threads)));
+  if (threads == 1) {
+    work(0, count);
+    return;
+  }
+  std::exception_ptr fault;
+  std::mutex mutex;
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) {
+    pool.emplace_back([&, t] {
+      try {
+        work(count * t / threads, count * (t + 1) / threads);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!fault) fault = std::current_exception();
+      }
+    });
+  }
+  for (std::thread& thread : pool) thread.join();
+  if (fault) std::rethrow_exception(fault);
+}
+
 }  // namespace
 
 ZoneRow ZoneAtRange(const ZoneSetup& setup, const RangeTable& table, double range,
-                    bool withDefeated) {
+                    bool withDefeated, EntryMemo* memo) {
   ZoneRow row;
   row.at = InterpolateRange(table, range);
   const double beltOb = BeltObliquity(row.at.fall, setup.beltInclination, setup.targetAngle);
   const double deckOb = DeckObliquity(row.at.fall, setup.deckSlope, setup.targetAngle);
-  row.belt = StrikePlate(setup.shell, setup.units, setup.belt, beltOb, row.at.velocityFps);
-  row.deck = StrikePlate(setup.shell, setup.units, setup.deck, deckOb, row.at.velocityFps);
+  row.belt = StrikePlate(setup.shell, setup.units, setup.belt, beltOb, row.at.velocityFps, memo);
+  row.deck = StrikePlate(setup.shell, setup.units, setup.deck, deckOb, row.at.velocityFps, memo);
   if (withDefeated) {
-    row.beltDefeated = ThicknessDefeated(row.belt, setup.units);
-    row.deckDefeated = ThicknessDefeated(row.deck, setup.units);
+    row.beltDefeated = ThicknessDefeated(row.belt, setup.units, memo);
+    row.deckDefeated = ThicknessDefeated(row.deck, setup.units, memo);
   }
   return row;
 }
 
-std::optional<Zone> ComputeZone(const ZoneSetup& setup, const RangeTable& table,
-                                std::string& error) {
+bool CheckZone(const ZoneSetup& setup, const RangeTable& table, std::string& error) {
   if (!CheckAngle(setup.targetAngle, 90, "target angle", error) ||
       !CheckAngle(setup.beltInclination, 89.999, "belt inclination", error) ||
       !CheckAngle(setup.deckSlope, 89.999, "deck slope", error)) {
-    return std::nullopt;
+    return false;
   }
   if (const std::optional<std::string_view> plate = PlateColumnInShell(setup.shell)) {
     error = "column " + std::string(*plate) + ": a plate's entry, not the shell's";
-    return std::nullopt;
+    return false;
   }
   // The shell and each plate judged once, at normal and the first row's
   // velocity, so that a refused entry is named as such and not as a row.
@@ -107,28 +151,46 @@ std::optional<Zone> ComputeZone(const ZoneSetup& setup, const RangeTable& table,
     const PlateStrike check = StrikePlate(setup.shell, setup.units, *plate, 0.0, v0);
     if (!check.run.error.empty()) {
       error = std::string(name) + ": " + check.run.error;
-      return std::nullopt;
+      return false;
     }
   }
+  return true;
+}
+
+std::optional<Zone> ComputeZone(const ZoneSetup& setup, const RangeTable& table,
+                                std::string& error, const ZoneRowSink& sink) {
+  error.clear();
+  if (!CheckZone(setup, table, error)) return std::nullopt;
 
   Zone zone;
-  for (const RangeRow& r : table.rows) {
-    zone.rows.push_back(ZoneAtRange(setup, table, r.range, true));
-    for (const PlateStrike* s : {&zone.rows.back().belt, &zone.rows.back().deck}) {
-      if (!s->run.error.empty()) {
-        error = RangeText(r.range, table.unit) + ": " + s->run.error;
-        return std::nullopt;
+  zone.rows.reserve(table.rows.size());
+  const unsigned threads = AvailableCores();
+  std::vector<ZoneRow> chunk(std::min(kChunkRows, table.rows.size()));
+  std::vector<std::string> texts(chunk.size());
+  for (std::size_t first = 0; first < table.rows.size(); first += kChunkRows) {
+    const std::size_t count = std::min(kChunkRows, table.rows.size() - first);
+    ComputeChunk(setup, table, sink, first, count, threads, chunk, texts);
+    for (std::size_t i = 0; i < count; ++i) {
+      const ZoneRow& row = chunk[i];
+      for (const PlateStrike* s : {&row.belt, &row.deck}) {
+        if (!s->run.error.empty()) {
+          error = RangeText(row.at.range, table.unit) + ": " + s->run.error;
+          return std::nullopt;
+        }
       }
+      zone.rows.push_back({row.at.range, row.belt.computed, row.belt.penetrated,
+                           row.deck.computed, row.deck.penetrated});
+      if (sink.take && !sink.take(row, texts[i])) return std::nullopt;
     }
   }
 
-  const auto beltHolds = [](const ZoneRow& row) { return !row.belt.penetrated; };
-  const auto deckPenetrated = [](const ZoneRow& row) { return row.deck.penetrated; };
+  const auto beltHolds = [](const ZoneVerdicts& row) { return !row.beltPenetrated; };
+  const auto deckPenetrated = [](const ZoneVerdicts& row) { return row.deckPenetrated; };
   zone.inner = FindEdge(zone.rows, beltHolds, [&](double range) {
-    return beltHolds(ZoneAtRange(setup, table, range, false));
+    return !ZoneAtRange(setup, table, range, false).belt.penetrated;
   });
   zone.outer = FindEdge(zone.rows, deckPenetrated, [&](double range) {
-    return deckPenetrated(ZoneAtRange(setup, table, range, false));
+    return ZoneAtRange(setup, table, range, false).deck.penetrated;
   });
   if (zone.inner) {
     zone.from = *zone.inner;

@@ -12,6 +12,7 @@
 // penetrated.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +41,20 @@ struct ZoneRow {
   Defeated deckDefeated;
 };
 
+// What the edges and notes need of a row: its range and the verdicts.
+struct ZoneVerdicts {
+  double range = 0;
+  bool beltComputed = false;
+  bool beltPenetrated = false;
+  bool deckComputed = false;
+  bool deckPenetrated = false;
+};
+
 struct Zone {
-  std::vector<ZoneRow> rows;  // one per row of the range table
+  // One per row of the range table. The rows themselves are handed to the
+  // caller as they are computed (ComputeZone's sink) and not kept, so
+  // that a table of a million rows is held as its verdicts only.
+  std::vector<ZoneVerdicts> rows;
   // The inner edge, none when the belt is penetrated at the table's longest
   // range; the outer edge, none when the deck is not penetrated there.
   std::optional<double> inner;
@@ -54,13 +67,34 @@ struct Zone {
 };
 
 // The belt and deck at one range (interpolated).
+// `memo`, when given, keeps the entries' judgements (one per thread).
 ZoneRow ZoneAtRange(const ZoneSetup& setup, const RangeTable& table, double range,
-                    bool withDefeated);
+                    bool withDefeated, EntryMemo* memo = nullptr);
 
-// The whole study. Fails (none, `error` set) when the model refuses an
-// entry of the shell or the armour, or an angle is out of its range.
+// What can be judged before any row is computed: the angles, the shell's
+// columns, and the shell against each plate at normal and the first row's
+// velocity (so that a refused entry is named as such, not as a row). False
+// with `error` set.
+bool CheckZone(const ZoneSetup& setup, const RangeTable& table, std::string& error);
+
+// What is done with each row of the study as it is computed: `prepare`, if
+// given, on the thread that computed it (any thread, so it must touch
+// nothing shared), makes the row's text; `take` gets the row and that text
+// in the table's order, on the calling thread, and may stop the study by
+// returning false. A row is dropped once taken.
+struct ZoneRowSink {
+  std::function<void(const ZoneRow&, std::string&)> prepare;
+  std::function<bool(const ZoneRow&, std::string&)> take;
+};
+
+// The whole study (CheckZone first). The rows of the table, with the
+// thickest plates defeated, are computed on the machine's cores a chunk at
+// a time and handed to `sink`; the zone keeps their verdicts. Fails (none,
+// `error` set) when the model refuses an entry of the shell or the armour,
+// or an angle is out of its range; none with `error` empty when the sink
+// stopped it.
 std::optional<Zone> ComputeZone(const ZoneSetup& setup, const RangeTable& table,
-                                std::string& error);
+                                std::string& error, const ZoneRowSink& sink = {});
 
 // The zone in words: "immune zone: 19650 to 27880 yd", "... to the end of
 // the table (40000 yd)", or "immune zone: none".

@@ -106,20 +106,28 @@ std::vector<std::string> StrikeColumnNames(bool withDefeated) {
 
 namespace {
 
-// The batch program's cells of a run, by column name.
-std::vector<std::string> BatchCellTexts(const CaseResult& result, Units units,
-                                        const std::vector<std::string_view>& columns) {
-  OutputCase c;
-  c.result = &result;
-  std::vector<Cell> cells;
-  FillRow(c, units, false, cells);
+// Where each of `columns` is among the batch program's output columns.
+std::vector<std::size_t> OutputColumnIndices(const std::vector<std::string_view>& columns) {
   const std::vector<std::string_view> names = OutputColumnNames(false);
-  std::vector<std::string> texts;
+  std::vector<std::size_t> indices;
   for (std::string_view column : columns) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == column) texts.push_back(CellText(cells[i]));
+      if (names[i] == column) indices.push_back(i);
     }
   }
+  return indices;
+}
+
+// The batch program's cells of a run at those output columns.
+std::vector<std::string> BatchCellTexts(const CaseResult& result, Units units,
+                                        const std::vector<std::size_t>& indices) {
+  OutputCase c;
+  c.result = &result;
+  thread_local std::vector<Cell> cells;
+  FillRow(c, units, false, cells);
+  std::vector<std::string> texts;
+  texts.reserve(indices.size() + 2);
+  for (const std::size_t i : indices) texts.push_back(CellText(cells[i]));
   return texts;
 }
 
@@ -128,9 +136,11 @@ std::vector<std::string> BatchCellTexts(const CaseResult& result, Units units,
 std::vector<std::string> StrikeCellTexts(const PlateStrike& strike, Units units,
                                          const Defeated* defeated) {
   std::vector<std::string> texts;
+  static const std::vector<std::size_t> kShared =
+      OutputColumnIndices({std::begin(kBatchColumns), std::end(kBatchColumns)});
+  static const std::vector<std::size_t> kThickness = OutputColumnIndices({"T"});
   if (strike.computed && strike.run.error.empty()) {
-    texts = BatchCellTexts(strike.run.result, units,
-                           {std::begin(kBatchColumns), std::end(kBatchColumns)});
+    texts = BatchCellTexts(strike.run.result, units, kShared);
   } else {
     for (std::string_view column : kBatchColumns) {
       std::string text;
@@ -144,32 +154,156 @@ std::vector<std::string> StrikeCellTexts(const PlateStrike& strike, Units units,
       texts.emplace_back();
       texts.emplace_back();
     } else {
-      texts.push_back(BatchCellTexts(defeated->result, units, {"T"}).front());
+      texts.push_back(BatchCellTexts(defeated->result, units, kThickness).front());
       texts.emplace_back(SolveWord(defeated->kind));
     }
   }
   return texts;
 }
 
-std::string ZoneText(const Zone& zone, const RangeTable& table, Units units, ZoneFormat format) {
-  const std::string unit(RangeUnitName(table.unit));
-  const std::vector<std::string> strikeNames = StrikeColumnNames(true);
-  const auto fall = [](const ZoneRow& row) { return Plain(row.at.fall, "%.6g"); };
+namespace {
 
-  if (format == ZoneFormat::Json) {
-    Json out = Json::object();
-    out["units"] = std::string(UnitsWord(units));
-    out["range_unit"] = unit;
-    Json rows = Json::array();
-    for (const ZoneRow& row : zone.rows) {
-      Json r = Json::object();
-      r["RANGE"] = JsonValue(Plain(row.at.range));
-      r["FALL"] = JsonValue(fall(row));
-      r["belt"] = JsonObject(strikeNames, StrikeCellTexts(row.belt, units, &row.beltDefeated));
-      r["deck"] = JsonObject(strikeNames, StrikeCellTexts(row.deck, units, &row.deckDefeated));
-      rows.push_back(std::move(r));
+// The columns of the text table a reader scans.
+constexpr std::string_view kShownColumns[] = {"OB", "TN", "VERDICT", "VR", "DEFEATED"};
+
+std::string FallText(const ZoneRow& row) { return Plain(row.at.fall, "%.6g"); }
+
+// The lines of a JSON text after its first, each indented by `indent`.
+std::string Indented(const std::string& text, const std::string& indent) {
+  std::string out = indent;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += indent;
+  }
+  return out;
+}
+
+}  // namespace
+
+ZoneWriter::ZoneWriter(const RangeTable& table, Units units, ZoneFormat format, Sink sink)
+    : table_(table), units_(units), format_(format), sink_(std::move(sink)),
+      strikeNames_(StrikeColumnNames(true)) {
+  for (const std::string_view n : kShownColumns) {
+    for (std::size_t i = 0; i < strikeNames_.size(); ++i) {
+      if (strikeNames_[i] == n) shown_.push_back(i);
     }
-    out["rows"] = std::move(rows);
+  }
+  for (std::size_t i = 0; i < strikeNames_.size(); ++i) {
+    if (strikeNames_[i] == "V") velocity_ = i;
+  }
+  const std::string unit(RangeUnitName(table.unit));
+  if (format_ == ZoneFormat::Json) {
+    // The object's members in order, the rows one by one: the same text as
+    // the whole object dumped at once.
+    Json head = Json::object();
+    head["units"] = std::string(UnitsWord(units));
+    head["range_unit"] = unit;
+    std::string text = head.dump(1);
+    text.resize(text.size() - 2);  // the closing "\n}"
+    out_ = text + ",\n \"rows\": [";
+  } else if (format_ == ZoneFormat::Csv) {
+    out_ = "RANGE,FALL";
+    for (const char* plate : {"BELT_", "DECK_"}) {
+      for (const std::string& n : strikeNames_) out_ += "," + CsvField(plate + n);
+    }
+    out_ += '\n';
+  } else {
+    std::vector<std::string> header = {"range " + unit,
+                                       "V " + std::string(UnitName(units, Quantity::Velocity)),
+                                       "fall deg"};
+    for (const char* plate : {"belt ", "deck "}) {
+      for (const std::string_view n : kShownColumns) header.push_back(plate + std::string(n));
+    }
+    KeepTextRow(header);
+  }
+}
+
+// A text-table row as kept: each cell followed by a NUL, then a newline.
+void ZoneWriter::AppendTextCells(const std::vector<std::string>& cells, std::string& text) {
+  for (const std::string& cell : cells) {
+    text += cell;
+    text += '\0';
+  }
+  text += '\n';
+}
+
+void ZoneWriter::KeepTextRow(const std::vector<std::string>& cells) {
+  std::string text;
+  AppendTextCells(cells, text);
+  Put(text);
+}
+
+ZoneRowSink ZoneWriter::Rows() {
+  ZoneRowSink sink;
+  sink.prepare = [this](const ZoneRow& row, std::string& text) { Format(row, text); };
+  sink.take = [this](const ZoneRow&, std::string& text) { return Put(text); };
+  return sink;
+}
+
+void ZoneWriter::Format(const ZoneRow& row, std::string& text) const {
+  const std::vector<std::string> belt = StrikeCellTexts(row.belt, units_, &row.beltDefeated);
+  const std::vector<std::string> deck = StrikeCellTexts(row.deck, units_, &row.deckDefeated);
+  if (format_ == ZoneFormat::Json) {
+    Json r = Json::object();
+    r["RANGE"] = JsonValue(Plain(row.at.range));
+    r["FALL"] = JsonValue(FallText(row));
+    r["belt"] = JsonObject(strikeNames_, belt);
+    r["deck"] = JsonObject(strikeNames_, deck);
+    text = Indented(r.dump(1), "  ");
+  } else if (format_ == ZoneFormat::Csv) {
+    text = CsvField(Plain(row.at.range)) + "," + CsvField(FallText(row));
+    for (const auto* texts : {&belt, &deck}) {
+      for (const std::string& t : *texts) text += "," + CsvField(t);
+    }
+    text += '\n';
+  } else {
+    const std::string& v = !belt[velocity_].empty() ? belt[velocity_] : deck[velocity_];
+    std::vector<std::string> cells = {Plain(row.at.range), v, FallText(row)};
+    for (const auto* texts : {&belt, &deck}) {
+      for (const std::size_t i : shown_) cells.push_back((*texts)[i]);
+    }
+    AppendTextCells(cells, text);
+  }
+}
+
+bool ZoneWriter::Put(const std::string& text) {
+  if (format_ == ZoneFormat::Json) {
+    out_ += rows_++ == 0 ? "\n" : ",\n";
+    out_ += text;
+  } else if (format_ == ZoneFormat::Csv) {
+    out_ += text;
+  } else {
+    // The widths of the row's cells, then the row kept for End.
+    std::size_t column = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\0') continue;
+      if (column >= widths_.size()) widths_.push_back(0);
+      widths_[column] = std::max(widths_[column], i - start);
+      ++column;
+      start = i + 1;
+    }
+    // Room for every row at once, from the first row's length, so that the
+    // table is not copied as it grows.
+    if (kept_.capacity() < kept_.size() + text.size()) {
+      kept_.reserve(kept_.size() + text.size() * (table_.rows.size() + 2) * 9 / 8);
+    }
+    kept_ += text;
+    return true;
+  }
+  return out_.size() < kFlushBytes || Flush();
+}
+
+bool ZoneWriter::Flush() {
+  const bool ok = sink_(out_);
+  out_.clear();
+  return ok;
+}
+
+bool ZoneWriter::End(const Zone& zone) {
+  const std::string unit(RangeUnitName(table_.unit));
+  if (format_ == ZoneFormat::Json) {
+    Json tail = Json::object();
     Json z = Json::object();
     z["inner"] = zone.inner ? JsonValue(Plain(*zone.inner)) : Json(nullptr);
     z["outer"] = zone.outer ? JsonValue(Plain(*zone.outer)) : Json(nullptr);
@@ -177,64 +311,60 @@ std::string ZoneText(const Zone& zone, const RangeTable& table, Units units, Zon
     z["from"] = zone.immune ? JsonValue(Plain(zone.from)) : Json(nullptr);
     z["to"] = zone.immune ? JsonValue(Plain(zone.to)) : Json(nullptr);
     z["to_table_end"] = zone.toTableEnd;
-    z["summary"] = ZoneSummary(zone, table.unit);
-    out["zone"] = std::move(z);
-    out["notes"] = zone.notes;
-    return out.dump(1) + "\n";
+    z["summary"] = ZoneSummary(zone, table_.unit);
+    tail["zone"] = std::move(z);
+    tail["notes"] = zone.notes;
+    out_ += rows_ == 0 ? "]" : "\n ]";
+    out_ += ",\n" + tail.dump(1).substr(2) + "\n";
+    return Flush();
   }
+  if (format_ == ZoneFormat::Csv) return Flush();
 
-  std::vector<std::vector<std::string>> rows;
-  if (format == ZoneFormat::Csv) {
-    std::vector<std::string> header = {"RANGE", "FALL"};
-    for (const char* plate : {"BELT_", "DECK_"}) {
-      for (const std::string& n : strikeNames) header.push_back(plate + n);
+  // Text: the rows kept, aligned, then the edges, the zone and the notes.
+  std::size_t column = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    if (kept_[i] == '\n') {
+      out_ += '\n';
+      column = 0;
+      start = i + 1;
+      if (out_.size() >= kFlushBytes && !Flush()) return false;
+      continue;
     }
-    rows.push_back(header);
-    for (const ZoneRow& row : zone.rows) {
-      std::vector<std::string> cells = {Plain(row.at.range), fall(row)};
-      for (const auto& t : StrikeCellTexts(row.belt, units, &row.beltDefeated)) cells.push_back(t);
-      for (const auto& t : StrikeCellTexts(row.deck, units, &row.deckDefeated)) cells.push_back(t);
-      rows.push_back(std::move(cells));
-    }
-    return CsvTable(rows);
+    if (kept_[i] != '\0') continue;
+    const std::size_t length = i - start;
+    if (column > 0) out_ += "  ";
+    out_.append(widths_[column] - length, ' ');
+    out_.append(kept_, start, length);
+    ++column;
+    start = i + 1;
   }
+  std::string().swap(kept_);
+  const std::string tUnit(UnitName(units_, Quantity::Length));
+  out_ += "\n(DEFEATED: the thickest plate of the same quality the shell completely penetrates "
+          "there, " + tUnit + ")\n";
+  out_ += "inner edge (belt not completely penetrated from here out): " +
+          (zone.inner ? Plain(*zone.inner) + " " + unit : std::string("none")) + "\n";
+  out_ += "outer edge (deck completely penetrated from here out): " +
+          (zone.outer ? Plain(*zone.outer) + " " + unit : std::string("none")) + "\n";
+  out_ += ZoneSummary(zone, table_.unit) + "\n";
+  for (const std::string& note : zone.notes) out_ += "note: " + note + "\n";
+  return Flush();
+}
 
-  // Text: the figures a reader scans, then the edges, the zone and the notes.
-  const std::string vUnit(UnitName(units, Quantity::Velocity));
-  const std::string tUnit(UnitName(units, Quantity::Length));
-  const std::vector<std::string> shown = {"OB", "TN", "VERDICT", "VR", "DEFEATED"};
-  std::vector<std::string> header = {"range " + unit, "V " + vUnit, "fall deg"};
-  for (const char* plate : {"belt ", "deck "}) {
-    for (const std::string& n : shown) header.push_back(plate + n);
-  }
-  rows.push_back(header);
-  for (const ZoneRow& row : zone.rows) {
-    const std::vector<std::string> belt = StrikeCellTexts(row.belt, units, &row.beltDefeated);
-    const std::vector<std::string> deck = StrikeCellTexts(row.deck, units, &row.deckDefeated);
-    std::string v;
-    for (std::size_t i = 0; i < strikeNames.size(); ++i) {
-      if (strikeNames[i] == "V") v = !belt[i].empty() ? belt[i] : deck[i];
-    }
-    std::vector<std::string> cells = {Plain(row.at.range), v, fall(row)};
-    for (const auto* texts : {&belt, &deck}) {
-      for (const std::string& n : shown) {
-        for (std::size_t i = 0; i < strikeNames.size(); ++i) {
-          if (strikeNames[i] == n) cells.push_back((*texts)[i]);
-        }
-      }
-    }
-    rows.push_back(std::move(cells));
-  }
-  std::string out = AlignedTable(rows);
-  out += "\n(DEFEATED: the thickest plate of the same quality the shell completely penetrates "
-         "there, " + tUnit + ")\n";
-  out += "inner edge (belt not completely penetrated from here out): " +
-         (zone.inner ? Plain(*zone.inner) + " " + unit : std::string("none")) + "\n";
-  out += "outer edge (deck completely penetrated from here out): " +
-         (zone.outer ? Plain(*zone.outer) + " " + unit : std::string("none")) + "\n";
-  out += ZoneSummary(zone, table.unit) + "\n";
-  for (const std::string& note : zone.notes) out += "note: " + note + "\n";
-  return out;
+std::optional<std::string> ZoneStudyText(const ZoneSetup& setup, const RangeTable& table,
+                                         ZoneFormat format, std::string& error,
+                                         const std::string& note) {
+  std::string text;
+  ZoneWriter writer(table, setup.units, format, [&](std::string_view part) {
+    text += part;
+    return true;
+  });
+  std::optional<Zone> zone = ComputeZone(setup, table, error, writer.Rows());
+  if (!zone) return std::nullopt;
+  if (!note.empty()) zone->notes.push_back(note);
+  writer.End(*zone);
+  return text;
 }
 
 std::string SpacedText(const std::vector<SpacedLine>& lines, const std::vector<SpacedPlate>& plates,

@@ -3,8 +3,12 @@
 // as aligned text, CSV or JSON.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engagement/spaced.h"
@@ -29,7 +33,50 @@ std::vector<std::string> StrikeCellTexts(const PlateStrike& strike, Units units,
 // right, two blanks apart.
 std::string AlignedTable(const std::vector<std::vector<std::string>>& rows);
 
-std::string ZoneText(const Zone& zone, const RangeTable& table, Units units, ZoneFormat format);
+// The immune zone's output, written as the rows are computed: each row's
+// text made on the thread that computed it, CSV and JSON rows given to the
+// sink in the table's order as they come (in parts of about kFlushBytes);
+// the text table, aligned on its widest cells, keeps its cells until End.
+// Give Rows() to ComputeZone, then End with the zone. False from End (or
+// from a row, which stops the study) when the sink could not write.
+class ZoneWriter {
+ public:
+  using Sink = std::function<bool(std::string_view)>;
+  static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+
+  ZoneWriter(const RangeTable& table, Units units, ZoneFormat format, Sink sink);
+  ZoneRowSink Rows();
+  bool End(const Zone& zone);
+
+ private:
+  // A row's text (any thread: reads only what the constructor set).
+  void Format(const ZoneRow& row, std::string& text) const;
+  bool Put(const std::string& text);
+  void KeepTextRow(const std::vector<std::string>& cells);
+  static void AppendTextCells(const std::vector<std::string>& cells, std::string& text);
+  bool Flush();
+
+  const RangeTable& table_;
+  Units units_;
+  ZoneFormat format_;
+  Sink sink_;
+  std::vector<std::string> strikeNames_;
+  std::vector<std::size_t> shown_;  // the text table's columns of each plate
+  std::size_t velocity_ = 0;        // the V column
+  std::string out_;                 // written, not yet given to the sink
+  long long rows_ = 0;
+  // The text table: each row's cells, each followed by a NUL, the row by a
+  // newline; and each column's widest cell.
+  std::string kept_;
+  std::vector<std::size_t> widths_;
+};
+
+// The whole study's output as one text (the Python module's JSON), with
+// `note`, if any, after the study's own notes. None, with `error` set, as
+// ComputeZone.
+std::optional<std::string> ZoneStudyText(const ZoneSetup& setup, const RangeTable& table,
+                                         ZoneFormat format, std::string& error,
+                                         const std::string& note = {});
 std::string SpacedText(const std::vector<SpacedLine>& lines, const std::vector<SpacedPlate>& plates,
                        Units units, ZoneFormat format);
 

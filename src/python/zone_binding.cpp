@@ -92,14 +92,13 @@ std::string ImmuneZone(const std::string& tableText, const py::dict& shell,
   setup.deck = PlateOf(deck);
   setup.deckSlope = deckSlope;
   setup.targetAngle = targetAngle;
-  std::optional<nbl::Zone> zone;
+  std::optional<std::string> text;
   {
     py::gil_scoped_release release;
-    zone = nbl::ComputeZone(setup, *table, error);
+    text = nbl::ZoneStudyText(setup, *table, nbl::ZoneFormat::Json, error, note);
   }
-  if (!zone) throw py::value_error(error);
-  if (!note.empty()) zone->notes.push_back(note);
-  return nbl::ZoneText(*zone, *table, setup.units, nbl::ZoneFormat::Json);
+  if (!text) throw py::value_error(error);
+  return *text;
 }
 
 // The immune zone with spreads: nbl-zone immune --vary's JSON record.

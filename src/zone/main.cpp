@@ -304,10 +304,29 @@ int Run(int argc, char** argv) {
       if (immune->count("--samples") + immune->count("--seed") > 0) {
         return Fail("--samples and --seed go with --vary");
       }
-      std::optional<nbl::Zone> zone = nbl::ComputeZone(setup, *table, error);
-      if (!zone) return Fail(error);
-      if (projectile) zone->notes.push_back(nbl::ProjectileNote(*projectile, !shellPath.empty()));
-      out = nbl::ZoneText(*zone, *table, u, f);
+      // Judged before the output is opened, so that a refused study leaves a
+      // file named by -o as it was; the rows are then written as they are
+      // computed, a table of any length in bounded memory.
+      if (!nbl::CheckZone(setup, *table, error)) return Fail(error);
+      std::FILE* stream = outputPath.empty() ? stdout : std::fopen(outputPath.c_str(), "wb");
+      if (stream == nullptr) return Fail("cannot write " + outputPath, kExitFailed);
+      bool written = true;
+      nbl::ZoneWriter writer(*table, u, f, [&](std::string_view part) {
+        written = written && std::fwrite(part.data(), 1, part.size(), stream) == part.size();
+        return written;
+      });
+      std::optional<nbl::Zone> zone = nbl::ComputeZone(setup, *table, error, writer.Rows());
+      if (zone) {
+        if (projectile) zone->notes.push_back(nbl::ProjectileNote(*projectile, !shellPath.empty()));
+        writer.End(*zone);
+      }
+      const bool closed = stream == stdout ? std::fflush(stream) == 0 : std::fclose(stream) == 0;
+      if (!zone && !error.empty()) return Fail(error);
+      if (!zone || !written || !closed) {
+        return Fail("cannot write " + (outputPath.empty() ? std::string("the output") : outputPath),
+                    kExitFailed);
+      }
+      return kExitOk;
     }
   } else {
     std::vector<nbl::SpacedPlate> plates;

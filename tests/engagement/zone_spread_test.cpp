@@ -70,10 +70,10 @@ TEST(ZoneSpread, WithoutASpreadThePlainZone) {
   for (const ZoneSpreadPoint& p : spread->points) {
     EXPECT_TRUE(p.belt.share == 0 || p.belt.share == 1);
     if (!p.tableRow) continue;
-    const ZoneRow& plain = zone->rows[row++];
-    EXPECT_EQ(p.at.range, plain.at.range);
-    EXPECT_EQ(p.belt.share, plain.belt.penetrated ? 1 : 0) << p.at.range;
-    EXPECT_EQ(p.deck.share, plain.deck.penetrated ? 1 : 0) << p.at.range;
+    const ZoneVerdicts& plain = zone->rows[row++];
+    EXPECT_EQ(p.at.range, plain.range);
+    EXPECT_EQ(p.belt.share, plain.beltPenetrated ? 1 : 0) << p.at.range;
+    EXPECT_EQ(p.deck.share, plain.deckPenetrated ? 1 : 0) << p.at.range;
   }
   EXPECT_EQ(row, zone->rows.size());
   // The edges within one step of the study's ranges of the plain edges.

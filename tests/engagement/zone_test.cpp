@@ -2,6 +2,8 @@
 // beyond 80 degrees, and the zone in words.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <string>
 
 #include "engagement/zone.h"
@@ -32,6 +34,17 @@ float TrueNbl(const Plate& plate, double obliquity) {
   return s.run.result.res.TN;
 }
 
+// The study with its rows, as ComputeZone hands them over.
+std::optional<Zone> ZoneWithRows(const ZoneSetup& setup, const RangeTable& table,
+                                 std::string& error, std::vector<ZoneRow>& rows) {
+  ZoneRowSink sink;
+  sink.take = [&](const ZoneRow& row, std::string&) {
+    rows.push_back(row);
+    return true;
+  };
+  return ComputeZone(setup, table, error, sink);
+}
+
 ZoneSetup ZoneOf(double belt, double deck) {
   ZoneSetup setup;
   setup.shell = Shell();
@@ -55,7 +68,8 @@ TEST(Zone, InnerEdgeOnATableWithAKnownAnswer) {
   ASSERT_GT(tnDeck, 500) << "the deck is never penetrated at the long end";
 
   std::string error;
-  const std::optional<Zone> zone = ComputeZone(setup, table, error);
+  std::vector<ZoneRow> rows;
+  const std::optional<Zone> zone = ZoneWithRows(setup, table, error, rows);
   ASSERT_TRUE(zone) << error;
   ASSERT_TRUE(zone->inner);
   EXPECT_EQ(*zone->inner, 25010 - 10 * static_cast<double>(tnBelt));
@@ -70,8 +84,11 @@ TEST(Zone, InnerEdgeOnATableWithAKnownAnswer) {
   EXPECT_FALSE(ZoneAtRange(setup, table, *zone->inner, false).belt.penetrated);
   EXPECT_TRUE(ZoneAtRange(setup, table, *zone->inner - 10, false).belt.penetrated);
   ASSERT_EQ(zone->rows.size(), 3u);
-  EXPECT_EQ(zone->rows[1].belt.run.result.in.V, 1500);
-  EXPECT_FLOAT_EQ(zone->rows[1].deck.run.result.in.OB, 70);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].belt.run.result.in.V, 1500);
+  EXPECT_FLOAT_EQ(rows[1].deck.run.result.in.OB, 70);
+  EXPECT_EQ(zone->rows[1].range, 10000);
+  EXPECT_TRUE(zone->rows[1].beltComputed && zone->rows[1].deckComputed);
   ASSERT_EQ(zone->notes.size(), 1u);
   EXPECT_EQ(zone->notes[0],
             "the deck is not completely penetrated at any range of the table, out to its last "
@@ -123,17 +140,21 @@ TEST(Zone, DeckBeyondEightyDegreesIsNotComputedAndCountsAsNotPenetrated) {
       Table("range_yd,velocity_fps,fall_deg\n0,2500,0\n10000,2400,5\n20000,2300,20\n");
   const ZoneSetup setup = ZoneOf(20, 0.5);
   std::string error;
-  const std::optional<Zone> zone = ComputeZone(setup, table, error);
+  std::vector<ZoneRow> rows;
+  const std::optional<Zone> zone = ZoneWithRows(setup, table, error, rows);
   ASSERT_TRUE(zone) << error;
   ASSERT_EQ(zone->rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 3u);
   for (int i : {0, 1}) {
-    const PlateStrike& deck = zone->rows[i].deck;
+    const PlateStrike& deck = rows[i].deck;
     EXPECT_FALSE(deck.computed);
     EXPECT_FALSE(deck.penetrated);
-    EXPECT_EQ(zone->rows[i].deckDefeated.kind, SolveKind::NotSolved);
+    EXPECT_EQ(rows[i].deckDefeated.kind, SolveKind::NotSolved);
+    EXPECT_FALSE(zone->rows[i].deckComputed || zone->rows[i].deckPenetrated);
   }
-  EXPECT_NEAR(zone->rows[1].deck.obliquity, 85, 1e-9);
-  EXPECT_TRUE(zone->rows[2].deck.penetrated);
+  EXPECT_NEAR(rows[1].deck.obliquity, 85, 1e-9);
+  EXPECT_TRUE(rows[2].deck.penetrated);
+  EXPECT_TRUE(zone->rows[2].deckPenetrated);
   // The edge lies where the fall reaches 10 degrees (the obliquity 80),
   // at 10000 + 10000 x 5/15 = 13333.3 yards: 13340 on the grid.
   ASSERT_TRUE(zone->outer);
@@ -147,6 +168,61 @@ TEST(Zone, DeckBeyondEightyDegreesIsNotComputedAndCountsAsNotPenetrated) {
   EXPECT_NE(zone->notes[0].find("counts as not penetrated"), std::string::npos);
 }
 
+// A long table: every row computed once (on any number of threads), each
+// handed over in the table's order with the text made for it, and only its
+// verdicts kept; the edges are those of the coarse table it refines. A
+// false from the sink stops the study.
+TEST(Zone, ALongTableHandsOverEveryRowOnceInOrder) {
+  std::string text = "range_yd,velocity_fps,fall_deg\n";
+  constexpr int kRows = 9001;
+  for (int i = 0; i < kRows; ++i) {
+    const double range = 20000.0 * i / (kRows - 1);
+    text += std::to_string(range) + "," + std::to_string(2500 - 0.1 * range) + ",20\n";
+  }
+  const RangeTable table = Table(text);
+  ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(kRows));
+  const RangeTable coarse =
+      Table("range_yd,velocity_fps,fall_deg\n0,2500,20\n10000,1500,20\n20000,500,20\n");
+  const ZoneSetup setup = ZoneOf(5, 4);
+
+  std::atomic<int> prepared{0};
+  std::vector<double> taken;
+  ZoneRowSink sink;
+  sink.prepare = [&](const ZoneRow& row, std::string& out) {
+    ++prepared;
+    out = std::to_string(row.at.range);
+  };
+  sink.take = [&](const ZoneRow& row, std::string& out) {
+    EXPECT_EQ(out, std::to_string(row.at.range));
+    taken.push_back(row.at.range);
+    return true;
+  };
+  std::string error;
+  const std::optional<Zone> zone = ComputeZone(setup, table, error, sink);
+  ASSERT_TRUE(zone) << error;
+  EXPECT_EQ(prepared.load(), kRows);
+  ASSERT_EQ(taken.size(), table.rows.size());
+  ASSERT_EQ(zone->rows.size(), table.rows.size());
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    EXPECT_EQ(taken[i], table.rows[i].range) << i;
+    EXPECT_EQ(zone->rows[i].range, table.rows[i].range) << i;
+  }
+  const std::optional<Zone> expected = ComputeZone(setup, coarse, error);
+  ASSERT_TRUE(expected) << error;
+  // The same edge, to the 10-yard grid (between rows closer than 10 yards
+  // apart the edge is the row where the verdict changes).
+  ASSERT_TRUE(zone->inner && expected->inner);
+  EXPECT_NEAR(*zone->inner, *expected->inner, 10);
+  EXPECT_EQ(zone->outer.has_value(), expected->outer.has_value());
+
+  int calls = 0;
+  sink.prepare = nullptr;
+  sink.take = [&](const ZoneRow&, std::string&) { return ++calls < 10; };
+  EXPECT_FALSE(ComputeZone(setup, table, error, sink));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(calls, 10);
+}
+
 TEST(Zone, BowOnTheBeltIsNotComputed) {
   const RangeTable table = Table("range_yd,velocity_fps,fall_deg\n0,2500,1\n20000,2000,30\n");
   ZoneSetup setup = ZoneOf(0.5, 0.5);
@@ -154,7 +230,7 @@ TEST(Zone, BowOnTheBeltIsNotComputed) {
   std::string error;
   const std::optional<Zone> zone = ComputeZone(setup, table, error);
   ASSERT_TRUE(zone) << error;
-  for (const ZoneRow& row : zone->rows) EXPECT_FALSE(row.belt.computed);
+  for (const ZoneVerdicts& row : zone->rows) EXPECT_FALSE(row.beltComputed);
   EXPECT_EQ(zone->inner, 0.0);
 }
 
