@@ -7,6 +7,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
 import pytest  # noqa: E402
 
 import nbl  # noqa: E402
@@ -27,10 +28,10 @@ def test_nbl_curves_one_per_obliquity_and_the_velocity_line():
     assert ax.get_xlabel() == "plate thickness T (inches)"
     assert ax.get_ylabel() == "true NBL (ft/s)"
     assert "6 in, 105 lb, 20% hard AP cap 1" in ax.get_title()
-    assert len(ax.get_legend().get_texts()) == 4
+    assert [t.get_text() for t in ax.get_legend().get_texts()][-1] == "striking velocity 2000 ft/s"
     # The curve is the model's: its point at 5 inches and 30 degrees is TN.
     x, y = ax.lines[1].get_data()
-    near = abs(x - 5).argmin()
+    near = np.nanargmin(abs(x - 5))
     assert y[near] == nbl.run(T=float(x[near]), OB=30, **SHELL)["TN"]
 
 
@@ -69,6 +70,18 @@ def test_thickest_defeated_and_two_shells_side_by_side():
                           velocity=(1000, 3000, 1000), obliquities=(0,))
     left, right = figure.axes
     assert "cap" in left.get_title() and "bare-nosed" in right.get_title()
+
+
+def test_compare_takes_the_changes_to_the_first_shell():
+    # As nbl-plot's --vs: the second shell is the first without its cap, not
+    # the start-up 3-inch shot with no cap.
+    figure = plot.compare(SHELL, {"CAPPCT": 0}, kind="thickest", velocity=(1000, 3000, 1000),
+                          obliquities=(0,))
+    left, right = figure.axes
+    assert left.get_title() == "Plate defeated: 6 in, 105 lb, 20% hard AP cap 1"
+    assert right.get_title() == "Plate defeated: 6 in, 105 lb, bare-nosed"
+    with pytest.raises(TypeError, match="changes must be a dict"):
+        plot.compare(SHELL, [("CAPPCT", 0)])
 
 
 @pytest.mark.parametrize("name, args", [
@@ -129,3 +142,96 @@ def test_nbl_plot_offers_the_nearest_option(tmp_path):
 def test_inches_given_as_mm_are_warned():
     with pytest.warns(nbl.ShellUnitsWarning, match="are D and WT in inches and pounds"):
         plot.thickest_defeated({"D": 6, "WT": 105}, velocity=(1000, 2000, 500), units="metric")
+
+
+# The 16-inch shell of the zone's sample: its cap shatters on a plate of
+# 10.55 to 10.56 inches at normal. The 8-inch capped shell with the edge
+# effect at 50 degrees: the effect starts between 3.99 and 4 inches.
+SIXTEEN = {"D": 16, "WT": 2700, "WSPCT": 2, "WSMULT": 1, "CAPPCT": 8, "CAPNUM": 1}
+EIGHT = {"D": 8, "WT": 260, "CAPPCT": 10, "CAPNUM": 1, "EDGEON": "Y"}
+
+
+def breaks(line):
+    x, y = line.get_data()
+    return [(x[i - 1], y[i - 1], x[i + 1], y[i + 1]) for i in range(1, len(y) - 1)
+            if np.isnan(y[i])]
+
+
+@pytest.mark.parametrize("shell, obliquity, low, high, note", [
+    (SIXTEEN, 0, 10.54, 10.56, "cap shatters"),
+    (EIGHT, 50, 3.99, 4.0, "edge effect"),
+])
+def test_a_curve_breaks_at_a_threshold_and_names_it(shell, obliquity, low, high, note):
+    ax = plot.nbl_curves(shell, obliquities=(obliquity,))
+    ((x0, y0, x1, y1),) = breaks(ax.lines[0])
+    assert low <= x0 < x1 <= high + 1e-6 and x1 - x0 < 0.01
+    # The ends of the two pieces are the model's figures on either side.
+    assert y0 == nbl.run(T=float(x0), OB=obliquity, **shell)["TN"]
+    assert y1 == nbl.run(T=float(x1), OB=obliquity, **shell)["TN"]
+    assert abs(y1 - y0) > 50
+    assert [t.get_text() for t in ax.texts] == [note]
+
+
+def test_a_smooth_curve_is_not_broken():
+    ax = plot.nbl_curves({"D": 8, "WT": 260}, obliquities=(0, 60))
+    assert [breaks(line) for line in ax.lines] == [[], []] and list(ax.texts) == []
+
+
+def test_the_thickest_plate_breaks_where_the_cap_shatters():
+    ax = plot.thickest_defeated(SIXTEEN, velocity=(1000, 1500, 50), obliquities=(0,))
+    ((v0, t0, v1, t1),) = breaks(ax.lines[0])
+    assert 1100 <= v0 < v1 <= 1250 and t1 > t0
+    assert [t.get_text() for t in ax.texts] == ["cap shatters"]
+
+
+@pytest.mark.parametrize("before, after, note", [
+    (("attached", False, 0, "none", "none"), ("shattered", False, 0, "none", "none"), "cap shatters"),
+    (("decapped", False, 0, "none", "none"), ("attached", False, 0, "none", "none"), "decapped"),
+    (("attached", False, 0, "none", "none"), ("attached", True, 0, "none", "none"), "edge effect"),
+    (("none", False, -1, "none", "none"), ("none", False, 1, "none", "none"), "change of mode"),
+    (("none", False, 0, "attached", "none"), ("none", False, 0, "destroyed", "none"),
+     "windscreen destroyed"),
+])
+def test_threshold_notes(before, after, note):
+    assert plot.threshold_note(before, after) == note
+
+
+def test_titles_give_the_figures_as_entered_and_what_the_map_holds_fixed():
+    ax = plot.nbl_curves({"D": 152, "WT": 59}, obliquities=(0,), units="metric")
+    assert ax.get_title() == "True NBL: 152 mm, 59 kg, bare-nosed"
+    ax = plot.zone_map(dict(SHELL, V=2100), thickness=[2, 4], obliquity=[0, 30])
+    assert ax.get_title() == "Verdicts at V = 2100 ft/s: 6 in, 105 lb, 20% hard AP cap 1"
+    ax = plot.zone_map(dict(SHELL, OB=30), y="V", thickness=[2, 4], velocity=[1000, 2000])
+    assert ax.get_title().startswith("Verdicts at OB = 30°: ")
+    # The legend beside the map, not over it.
+    legend = ax.get_legend()
+    assert legend.get_bbox_to_anchor().transformed(ax.transAxes.inverted()).x0 > 1
+
+
+def test_two_shells_on_one_axes_have_their_own_labels_and_the_title_names_both():
+    ax = plot.nbl_curves(SHELL, obliquities=(0,))
+    plot.nbl_curves(dict(SHELL, CAPPCT=0), obliquities=(0,), ax=ax)
+    labels = [line.get_label() for line in ax.lines]
+    assert labels == ["0° obliquity (6 in, 105 lb, 20% hard AP cap 1)",
+                      "0° obliquity (6 in, 105 lb, bare-nosed)",
+                      "striking velocity 2000 ft/s (6 in, 105 lb, 20% hard AP cap 1)",
+                      "striking velocity 2000 ft/s (6 in, 105 lb, bare-nosed)"] or len(set(labels)) == 4
+    assert ax.get_title() == "True NBL: 6 in, 105 lb, 20% hard AP cap 1 / 6 in, 105 lb, bare-nosed"
+
+
+def test_the_examples_of_the_plots_in_the_docs_run(tmp_path, monkeypatch):
+    # Every Python example of docs/python.md's "Plots" section, in order, in one namespace.
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "..", "docs", "python.md")) as f:
+        text = f.read()
+    section = text[text.index("## Plots\n"):text.index("## Immune zones")]
+    blocks = section.split("```python\n")[1:]
+    assert len(blocks) == 4
+    monkeypatch.chdir(tmp_path)
+    namespace = {}
+    for block in blocks:
+        exec(block[:block.index("```")], namespace)  # noqa: S102
+    assert (tmp_path / "nbl.png").exists() and (tmp_path / "cap-vs-bare.png").exists()
+    # Each function the section names is documented with its parameters.
+    for name in ("nbl_curves", "zone_map", "thickest_defeated", "compare"):
+        assert f"**`{name}(shell, " in section

@@ -282,6 +282,24 @@ TEST(ZoneProgram, HelpFitsEightyColumns) {
   }
 }
 
+// The edges of the sample against plate quality, as docs/zone.md and the
+// README give them.
+TEST(ZoneProgram, TheSamplesEdgesAgainstPlateQuality) {
+  const struct {
+    const char* quality;
+    const char* zone;
+  } cases[] = {{"0.92", "immune zone: 19580 to 30680 yd"},
+               {"1", "immune zone: 17770 to 31810 yd"},
+               {"1.08", "immune zone: 16300 to 32860 yd"}};
+  for (const auto& c : cases) {
+    const ProgramRun zone =
+        Zone("immune " + kTable + " --shell " + kShell + " --belt 12.2 --belt-inclination 19 " +
+             "--deck 6 --belt-quality " + c.quality + " --deck-quality " + c.quality);
+    EXPECT_EQ(zone.status, 0) << zone.out;
+    EXPECT_NE(zone.out.find(c.zone), std::string::npos) << c.quality << "\n" << zone.out;
+  }
+}
+
 // A shell in the other units is computed as given, with one warning.
 TEST(ZoneProgram, AShellInTheOtherUnitsIsWarned) {
   const TempFile metric("D,WT\n152,59\n");
