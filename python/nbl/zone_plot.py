@@ -82,5 +82,6 @@ def immune_zone_plot(zone, *, points=81, ax=None):
         title += f", target angle {a['target_angle']:g}°"
     ax.set_title(title)
     ax.grid(True, alpha=0.3)
-    ax.legend(fontsize="small")
+    # Beside the picture, not over the zone.
+    ax.legend(fontsize="small", loc="upper left", bbox_to_anchor=(1.01, 1), borderaxespad=0)
     return ax

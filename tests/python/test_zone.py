@@ -103,6 +103,9 @@ def test_zone_picture():
         assert labels[:4] == ["belt penetrated (thickest)", "belt armour 12.2 inches",
                               "deck penetrated (thickest)", "deck armour 6 inches"]
         assert labels[4] == f"immune zone {zone.start:g} to {zone.end:g} yd"
+        # The legend beside the picture, not over the zone.
+        anchor = ax.get_legend().get_bbox_to_anchor().transformed(ax.transAxes.inverted())
+        assert anchor.x0 > 1
         assert ax.get_xlabel() == "range (yd)"
         assert len(ax.patches) == 1  # the shaded zone
         # The belt curve passes through the table's rows' figures.
