@@ -282,19 +282,24 @@ TEST(ZoneProgram, HelpFitsEightyColumns) {
   }
 }
 
-// The edges of the sample against plate quality, as docs/zone.md and the
-// README give them.
-TEST(ZoneProgram, TheSamplesEdgesAgainstPlateQuality) {
+// The edges against plate quality, as docs/zone.md and the README give them:
+// the worked example on the UK 16-inch table, and the illustrative sample.
+TEST(ZoneProgram, TheEdgesAgainstPlateQuality) {
+  const std::string example = "immune " + kUkTable + " --projectile \"APC Mark IB\"";
+  const std::string sample = "immune " + kTable + " --shell " + kShell;
   const struct {
+    const std::string& study;
     const char* quality;
     const char* zone;
-  } cases[] = {{"0.92", "immune zone: 19580 to 30680 yd"},
-               {"1", "immune zone: 17770 to 31810 yd"},
-               {"1.08", "immune zone: 16300 to 32860 yd"}};
+  } cases[] = {{example, "0.92", "immune zone: 23670 to 30560 yd"},
+               {example, "1", "immune zone: 22250 to 31340 yd"},
+               {example, "1.08", "immune zone: 20690 to 32100 yd"},
+               {sample, "0.92", "immune zone: 19580 to 30680 yd"},
+               {sample, "1", "immune zone: 17770 to 31810 yd"},
+               {sample, "1.08", "immune zone: 16300 to 32860 yd"}};
   for (const auto& c : cases) {
-    const ProgramRun zone =
-        Zone("immune " + kTable + " --shell " + kShell + " --belt 12.2 --belt-inclination 19 " +
-             "--deck 6 --belt-quality " + c.quality + " --deck-quality " + c.quality);
+    const ProgramRun zone = Zone(c.study + " --belt 12.2 --belt-inclination 19 --deck 6 " +
+                                 "--belt-quality " + c.quality + " --deck-quality " + c.quality);
     EXPECT_EQ(zone.status, 0) << zone.out;
     EXPECT_NE(zone.out.find(c.zone), std::string::npos) << c.quality << "\n" << zone.out;
   }
