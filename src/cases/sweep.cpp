@@ -6,6 +6,7 @@
 #include "cases/input_columns.h"
 #include "cases/number_cell.h"
 #include "cases/table_case.h"
+#include "console/shown_text.h"
 
 namespace nbl {
 
@@ -17,7 +18,8 @@ constexpr double kMaxSweepValues = 1.0e9;
 }  // namespace
 
 std::optional<Sweep> ParseSweep(std::string_view definition, std::string& error) {
-  const std::string text(definition);
+  // The definition as a message shows it (a prefix, control bytes escaped).
+  const std::string text = ShownText(definition);
   const std::size_t eq = definition.find('=');
   const std::size_t colon1 = eq == std::string_view::npos ? eq : definition.find(':', eq + 1);
   const std::size_t colon2 = colon1 == std::string_view::npos ? colon1 : definition.find(':', colon1 + 1);
@@ -27,7 +29,7 @@ std::optional<Sweep> ParseSweep(std::string_view definition, std::string& error)
   }
   const std::optional<std::size_t> column = FindInputColumn(definition.substr(0, eq));
   if (!column) {
-    error = "--sweep " + text + ": no input column named '" + std::string(definition.substr(0, eq)) + "'";
+    error = "--sweep " + text + ": no input column named '" + ShownText(definition.substr(0, eq)) + "'";
     return std::nullopt;
   }
   const std::optional<double> from = ParseNumberText(definition.substr(eq + 1, colon1 - eq - 1));

@@ -5,6 +5,7 @@
 
 #include "cases/number_cell.h"
 #include "cases/solve.h"
+#include "console/shown_text.h"
 #include "entry/plate_and_cap_values.h"
 #include "numeric/numeric.h"
 
@@ -33,7 +34,7 @@ std::string WithUnit(const std::string& number, Units units, Quantity q) {
 }
 
 std::string NotYesNo(const InputColumn& column, std::string_view cell) {
-  return "column " + std::string(column.name) + ", value '" + std::string(cell) +
+  return "column " + std::string(column.name) + ", value '" + ShownText(cell) +
          "': not a yes/no answer (1, Y, yes or true for yes; 0, N, no or false for no)";
 }
 
@@ -75,7 +76,7 @@ bool ReadCellText(const InputColumn& column, std::string_view cell, std::optiona
   }
   value = ParseNumberText(cell);
   if (!value) {
-    error = "column " + std::string(column.name) + ", value '" + std::string(cell) +
+    error = "column " + std::string(column.name) + ", value '" + ShownText(cell) +
             "': not a number";
     return false;
   }

@@ -219,7 +219,8 @@ TEST(JsonNumbers, InvalidTextBecomesValidJson) {
   const nlohmann::json rows = nlohmann::json::parse(run.out);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]["ERROR"].get<std::string>(), "column T, value '\xEF\xBF\xBD\xEF\xBF\xBD': not a number");
-  EXPECT_NE(rows[1]["ERROR"].get<std::string>().find("'a\"b\x01'"), std::string::npos);
+  // A control byte is quoted escaped.
+  EXPECT_NE(rows[1]["ERROR"].get<std::string>().find("'a\"b\\x01'"), std::string::npos);
 }
 
 TEST(HeaderUnits, NamedInTheHeaderAndReadBack) {
