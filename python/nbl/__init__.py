@@ -75,7 +75,7 @@ def describe_inputs(units=None):
 
 def _check_errors(errors):
     if errors not in ("mark", "raise"):
-        raise ValueError(f"errors must be 'mark' or 'raise', not {errors!r}")
+        raise ValueError(f"errors must be 'mark' or 'raise', not {_table.shown(errors)}")
 
 
 def _finish(frame, errors):
@@ -93,7 +93,8 @@ def run(*, units="imperial", **entries):
     for name, value in entries.items():
         own = _nbl.find_input_column(name)
         if own is None:
-            raise TypeError(f"run() got an unexpected keyword argument '{name}'; the entries are "
+            raise TypeError(f"run() got an unexpected keyword argument {_table.shown(name)}; the "
+                            "entries are "
                             + ", ".join(c["name"] for c in INPUT_COLUMNS))
         if not _table._is_scalar(value):
             raise TypeError(f"run() takes one value per entry ({name}); use run_table for many")

@@ -40,13 +40,19 @@ MAX_JOBS = 4096
 MAX_FIRST_CASE = 10**15
 
 
+def shown(value):
+    """A value as a message shows it: its repr, at most 40 characters."""
+    text = repr(value)
+    return text if len(text) <= 40 else text[:40] + "..."
+
+
 def _whole(value, name, low, high):
     """A whole-number argument checked: an int (not a bool) from low to high."""
     if isinstance(value, bool) or not isinstance(value, numbers.Integral):
         raise TypeError(f"{name} must be a whole number from {low} to {high}, "
-                        f"not {type(value).__name__} {value!r}")
+                        f"not {type(value).__name__} {shown(value)}")
     if not low <= value <= high:
-        raise ValueError(f"{name} must be a whole number from {low} to {high}, not {value}")
+        raise ValueError(f"{name} must be a whole number from {low} to {high}, not {shown(value)}")
     return int(value)
 
 
@@ -54,9 +60,9 @@ def check_units(units):
     """The units argument: "imperial" or "metric"."""
     if not isinstance(units, str):
         raise TypeError(f"units must be 'imperial' or 'metric', not {type(units).__name__} "
-                        f"{units!r}")
+                        f"{shown(units)}")
     if units not in ("imperial", "metric"):
-        raise ValueError(f"units must be 'imperial' or 'metric', not {units!r}")
+        raise ValueError(f"units must be 'imperial' or 'metric', not {shown(units)}")
     return units
 
 
@@ -129,7 +135,7 @@ def input_columns(table, what="table", units="imperial"):
     read_back = {"STATUS": None, "ERROR": None}
     for name, values in items:
         if not isinstance(name, str):
-            raise ValueError(f"column names are texts, not {name!r}")
+            raise ValueError(f"column names are texts, not {shown(name)}")
         name, unit_error = _nbl.header_field(name, units)
         if unit_error:
             raise ValueError(unit_error)
@@ -152,7 +158,7 @@ def axes_of(axes):
     for name, axis in axes.items():
         own = _nbl.find_input_column(name)
         if own is None:
-            raise ValueError(f"no input column named '{name}' to sweep")
+            raise ValueError(f"no input column named {shown(name)} to sweep")
         if isinstance(axis, tuple) and len(axis) == 3:
             out.append((own, ":".join(repr(float(v)) for v in axis)))
         elif isinstance(axis, str):
@@ -258,7 +264,7 @@ def spread_texts(vary):
             body = ":".join([spread[0]] + [v if isinstance(v, str) else repr(float(v))
                                            for v in spread[1:]])
         else:
-            raise TypeError(f"vary[{name!r}]: a text such as 'normal:1:0.04' or a tuple "
+            raise TypeError(f"vary[{shown(name)}]: a text such as 'normal:1:0.04' or a tuple "
                             "('normal', 1, 0.04)")
         texts.append(f"{name}={body}")
     return texts

@@ -19,7 +19,7 @@ import numpy as np
 import pandas as pd
 
 from . import _nbl, _table
-from ._table import check_units
+from ._table import check_units, shown
 
 __all__ = ["immune_zone", "spaced_plates", "ImmuneZone"]
 
@@ -56,7 +56,7 @@ def _shell(shell):
     entries = {}
     for name, value in shell.items():
         if not isinstance(name, str):
-            raise TypeError(f"shell: an entry's name is a column name, not {name!r}")
+            raise TypeError(f"shell: an entry's name is a column name, not {shown(name)}")
         if isinstance(value, np.generic):
             value = value.item()
         if value is not None and not isinstance(value, (bool, numbers.Real, str)):

@@ -16,6 +16,7 @@
 #include "cases/shell_check.h"
 #include "batch/pivot_table.h"
 #include "batch/progress.h"
+#include "console/shown_text.h"
 
 namespace nbl {
 
@@ -122,7 +123,7 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
                           std::size_t& index) {
     const std::optional<std::size_t> found = FindName(columnNames, name);
     if (!found) {
-      error = option + ": no output column named '" + name + "'" +
+      error = option + ": no output column named '" + ShownText(name) + "'" +
               (options.solveThickness || FindName(OutputColumnNames(true), name) == std::nullopt
                    ? ""
                    : " (SOLVE comes with --solve T)");

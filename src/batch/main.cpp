@@ -19,6 +19,7 @@
 #include "cases/number_cell.h"
 #include "cases/spread.h"
 #include "cases/sweep.h"
+#include "console/shown_text.h"
 
 namespace {
 
@@ -118,13 +119,14 @@ int Run(int argc, char** argv) {
   if (app.count("--columns") > 0) {
     options.columns = SplitList(columns);
     for (const std::string& name : options.columns) {
-      if (name.empty()) return UsageError("--columns " + columns + ": an empty column name");
+      if (name.empty()) return UsageError("--columns " + nbl::ShownText(columns) + ": an empty column name");
     }
   }
   if (app.count("--pivot") > 0) {
     const std::vector<std::string> names = SplitList(pivot);
     if (names.size() != 3 || names[0].empty() || names[1].empty() || names[2].empty()) {
-      return UsageError("--pivot " + pivot + ": expected ROW,COL,VALUE (three column names)");
+      return UsageError("--pivot " + nbl::ShownText(pivot) +
+                        ": expected ROW,COL,VALUE (three column names)");
     }
     options.pivot = nbl::Pivot{names[0], names[1], names[2]};
   }
@@ -137,7 +139,7 @@ int Run(int argc, char** argv) {
     const std::optional<nbl::Sweep> sweep = nbl::ParseSweep(definition, error);
     if (!sweep) return UsageError(error);
     error = nbl::SweptColumnError(swept, sweep->column, options.solveThickness);
-    if (!error.empty()) return UsageError("--sweep " + definition + ": " + error);
+    if (!error.empty()) return UsageError("--sweep " + nbl::ShownText(definition) + ": " + error);
     swept.push_back(sweep->column);
     options.sweeps.push_back(*sweep);
   }

@@ -6,6 +6,7 @@
 #include "cases/input_columns.h"
 #include "cases/names.h"
 #include "cases/output_row.h"
+#include "console/shown_text.h"
 
 namespace nbl {
 
@@ -59,7 +60,7 @@ std::string NoColumnText(std::string_view name) {
   for (std::string_view n : OutputColumnNames(true)) {
     if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
   }
-  std::string text = "no column named '" + std::string(name) + "'";
+  std::string text = "no column named '" + ShownText(name) + "'";
   if (const std::optional<std::string_view> near = NearestName(name, names)) {
     return text + " (did you mean " + std::string(*near) + "?)";
   }

@@ -6,6 +6,7 @@
 #include "cases/input_columns.h"
 #include "cases/number_cell.h"
 #include "cases/sampling_math.h"
+#include "console/shown_text.h"
 
 namespace nbl {
 
@@ -41,7 +42,7 @@ bool Signed(std::string_view number) {
 }  // namespace
 
 std::optional<Spread> ParseSpread(std::string_view definition, std::string& error) {
-  const std::string quoted = "--vary " + std::string(definition) + ": ";
+  const std::string quoted = "--vary " + ShownText(definition) + ": ";
   const std::size_t eq = definition.find('=');
   if (eq == std::string_view::npos) {
     error = quoted + "expected " + std::string(kSpreadSyntax);
@@ -50,7 +51,7 @@ std::optional<Spread> ParseSpread(std::string_view definition, std::string& erro
   const std::string_view name = definition.substr(0, eq);
   const std::optional<std::size_t> column = FindInputColumn(name);
   if (!column) {
-    error = quoted + "no input column named '" + std::string(name) + "'";
+    error = quoted + "no input column named '" + ShownText(name) + "'";
     return std::nullopt;
   }
   if (kInputColumns[*column].flag != nullptr) {
@@ -70,7 +71,7 @@ std::optional<Spread> ParseSpread(std::string_view definition, std::string& erro
   for (std::size_t i = 1; i < parts.size(); ++i) {
     const std::optional<double> v = ParseNumberText(parts[i]);
     if (!v) {
-      error = quoted + "'" + std::string(parts[i]) + "' is not a number";
+      error = quoted + "'" + ShownText(parts[i]) + "' is not a number";
       return std::nullopt;
     }
     p.push_back(*v);

@@ -43,7 +43,7 @@ std::string NotYesNo(const InputColumn& column, std::string_view cell) {
 std::string HeaderUnitError(const InputColumn& column, std::string_view unit, Units units) {
   if (unit.empty()) return {};
   const std::string name(column.name);
-  const std::string given(unit);
+  const std::string given = ShownText(unit);
   const std::string_view own = UnitSymbol(units, column.quantity);
   if (own.empty()) return "column " + name + " has no unit, not " + given;
   if (own == unit) return {};

@@ -8,6 +8,7 @@
 #include "cases/number_cell.h"
 #include "cases/units.h"
 #include "engagement/plate_strike.h"
+#include "console/shown_text.h"
 
 namespace nbl {
 
@@ -64,7 +65,7 @@ std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& err
         if (column == nullptr) continue;
         if (*column >= 0) {
           error = LineText(lineNumber) + "two columns give the same quantity ('" +
-                  std::string(fields[i]) + "')";
+                  ShownText(fields[i]) + "')";
           return std::nullopt;
         }
         *column = static_cast<int>(i);
@@ -84,7 +85,7 @@ std::optional<RangeTable> ReadRangeTable(std::string_view text, std::string& err
       }
       const std::optional<double> v = ParseNumberText(fields[column]);
       if (!v) {
-        error = LineText(lineNumber) + what + " '" + std::string(fields[column]) +
+        error = LineText(lineNumber) + what + " '" + ShownText(fields[column]) +
                 "' is not a number";
       }
       return v;

@@ -20,19 +20,20 @@
 #include "cases/table_case.h"
 #include "cases/units.h"
 #include "python/block_arguments.h"
+#include "console/shown_text.h"
 
 namespace py = pybind11;
 
 nbl::Units ParseUnits(const std::string& units) {
   if (const std::optional<nbl::Units> u = nbl::ParseUnits(units)) return *u;
-  throw py::value_error("units must be 'imperial' or 'metric', not '" + units + "'");
+  throw py::value_error("units must be 'imperial' or 'metric', not '" + nbl::ShownText(units) + "'");
 }
 
 namespace {
 
 std::size_t ColumnIndex(const std::string& name) {
   const std::optional<std::size_t> index = nbl::FindInputColumn(name);
-  if (!index) throw py::key_error("no input column named '" + name + "'");
+  if (!index) throw py::key_error("no input column named '" + nbl::ShownText(name) + "'");
   return *index;
 }
 

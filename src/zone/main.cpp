@@ -19,6 +19,7 @@
 #include "engagement/spaced.h"
 #include "engagement/zone.h"
 #include "engagement/zone_output.h"
+#include "console/shown_text.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ bool ParsePlate(const std::string& text, nbl::SpacedPlate& plate, std::string& e
     const std::string field = text.substr(start, comma - start);
     const std::optional<double> v = nbl::ParseNumberText(field);
     if (!v) {
-      error = "--plate " + text + ": '" + field + "' is not a number";
+      error = "--plate " + nbl::ShownText(text) + ": '" + nbl::ShownText(field) +
+              "' is not a number";
       return false;
     }
     values.push_back(*v);
@@ -48,7 +50,7 @@ bool ParsePlate(const std::string& text, nbl::SpacedPlate& plate, std::string& e
     start = comma + 1;
   }
   if (values.size() > 4) {
-    error = "--plate " + text + ": at most T,QUAL,PE,SPACING";
+    error = "--plate " + nbl::ShownText(text) + ": at most T,QUAL,PE,SPACING";
     return false;
   }
   plate.plate.T = values[0];
@@ -334,7 +336,7 @@ int Run(int argc, char** argv) {
       nbl::SpacedPlate plate;
       if (!ParsePlate(text, plate, error)) return Fail(error);
       if (plates.empty() && plate.spacing != 0) {
-        return Fail("--plate " + text +
+        return Fail("--plate " + nbl::ShownText(text) +
                     ": the first plate takes no spacing angle (its obliquity is --obliquity)");
       }
       plates.push_back(plate);

@@ -251,5 +251,36 @@ TEST(BatchFiles, AnOverlongLineIsRefused) {
   EXPECT_EQ(ExitStatus(run), 0) << run.output;
 }
 
+// A bad value is echoed as a short prefix with its control bytes escaped,
+// wherever the program shows it (standard error, the ERROR cell): an escape
+// sequence in a cell cannot retitle the terminal, a NUL reach a message, a
+// huge cell make a huge message.
+TEST(BatchFiles, ABadValueIsEchoedShortAndEscaped) {
+  const std::string huge(100000, 'x');  // one argument holds at most 128 KiB
+  const struct {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string echoed;  // the value as the messages show it
+  } cases[] = {
+      {{}, "V\n\x1b]0;PWNED\x07\n", "'\\x1b]0;PWNED\\x07'"},
+      {{}, std::string("V\n1\0" "2\n", 5), "'1\\x002'"},
+      {{}, "V\n" + huge + "\n", "'" + std::string(40, 'x') + "...'"},
+      {{"--columns", "T,\x1b[2J,"}, "", "--columns T,\\x1b[2J,:"},
+      {{"--pivot", "\x07"}, "", "--pivot \\x07:"},
+      {{"--columns", huge}, "", "no output column named '" + std::string(40, 'x') + "...'"},
+  };
+  for (const auto& c : cases) {
+    ProgramRunOptions options;
+    options.arguments = c.arguments;
+    options.input = c.input;
+    const ProgramRun run = RunBuiltProgram(NBL_BATCH_PROGRAM, options);
+    EXPECT_NE(run.output.find(c.echoed), std::string::npos) << run.output.substr(0, 400);
+    for (const char control : {'\x1b', '\x07', '\0'}) {
+      EXPECT_EQ(run.output.find(control), std::string::npos) << c.echoed;
+    }
+    EXPECT_LT(run.output.size(), 8000u) << c.echoed;
+  }
+}
+
 }  // namespace
 }  // namespace nbl::test

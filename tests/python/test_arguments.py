@@ -68,3 +68,16 @@ def test_a_shell_is_one_row():
         nbl.immune_zone(TABLE, [16, 2700], belt=12, deck=6)
     with pytest.raises(TypeError, match="shell: entry D takes a number"):
         nbl.spaced_plates({"D": [16]}, 2000, [1])
+
+
+def test_a_bad_value_is_echoed_short_and_escaped():
+    with pytest.raises(ValueError) as refused:
+        nbl.run(V="\x1b]0;PWNED\x07" + "9" * 1000)
+    message = str(refused.value)
+    assert "\x1b" not in message and "\x07" not in message and len(message) < 200
+    assert "'\\x1b]0;PWNED\\x07999" in message
+    with pytest.raises(ValueError) as refused:
+        nbl.run_table({"V": [2000]}, units="x" * 100000)
+    assert len(str(refused.value)) < 200
+    frame = nbl.run_table({"V": ["1\x002", "2000"]})
+    assert frame.loc[0, "ERROR"] == "column V, value '1\\x002': not a number"

@@ -399,5 +399,22 @@ TEST(ZoneProgram, AShellReadBackFailedFails) {
   }
 }
 
+// A bad value in a range table or a plate is echoed short and escaped.
+TEST(ZoneProgram, ABadValueIsEchoedShortAndEscaped) {
+  const TempFile escape("range_yd,velocity_fps,fall_deg\n0,2000,0\n\x1b]0;PWNED\x07,1900,1\n");
+  ProgramRun run = Zone("immune " + escape.path() + " --shell " + kShell + " --belt 12 --deck 5");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "nbl-zone: " + escape.path() +
+                         ": line 3: range '\\x1b]0;PWNED\\x07' is not a number\n");
+  const TempFile huge("range_yd,velocity_fps,fall_deg\n0,2000,0\n" + std::string(100000, 'y') +
+                      ",1900,1\n");
+  run = Zone("immune " + huge.path() + " --shell " + kShell + " --belt 12 --deck 5");
+  EXPECT_EQ(run.out, "nbl-zone: " + huge.path() + ": line 3: range '" + std::string(40, 'y') +
+                         "...' is not a number\n");
+  run = Zone("spaced --shell " + kShell + " -V 2000 --plate $(printf '1,\\033[2J')");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "nbl-zone: --plate 1,\\x1b[2J: '\\x1b[2J' is not a number\n");
+}
+
 }  // namespace
 }  // namespace nbl::test
