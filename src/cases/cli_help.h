@@ -4,6 +4,9 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -69,5 +72,24 @@ inline std::string ParseErrorText(const CLI::App& app, const CLI::ParseError& e)
   }
   return text;
 }
+
+// The exit status after CLI11's parse error, which it prints: the help or
+// the version (0, or 1 when standard output could not take it: full or
+// closed), or a bad command line (`usage`).
+inline int ParseErrorStatus(const CLI::App& app, const CLI::ParseError& e, int usage) {
+  if (app.exit(e) != 0) return usage;
+  std::cout.flush();
+  const bool written = std::fflush(stdout) == 0 && std::cout.good() && std::ferror(stdout) == 0;
+  return written ? 0 : 1;
+}
+
+// A number option that must be finite (CLI::Range lets a nan through).
+inline const CLI::Validator kFiniteNumber(
+    [](std::string& text) -> std::string {
+      double value = 0;
+      if (CLI::detail::lexical_cast(text, value) && !std::isfinite(value)) return "Value " + text + " is not a finite number";
+      return {};
+    },
+    "FINITE");
 
 }  // namespace nbl

@@ -28,12 +28,13 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 256));
   app.add_option("--time-limit", options.timeLimit,
                  "seconds after which a table is cut off and a slow client dropped (default 5)")
+      ->check(nbl::kFiniteNumber)
       ->check(CLI::Range(0.001, 3600.0));
   app.set_version_flag("--version", "nbl-web " NBL_VERSION);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : 2;
+    return nbl::ParseErrorStatus(app, e, 2);
   }
 
   // SIGINT and SIGTERM end the server cleanly: they are taken by one thread

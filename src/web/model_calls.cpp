@@ -26,6 +26,7 @@
 #include "cases/table_writer.h"
 #include "cases/table_case.h"
 #include "cases/units.h"
+#include "console/shown_text.h"
 #include "entry/case_entries.h"
 #include "entry/plate_and_cap_values.h"
 #include "entry/number_prompt.h"
@@ -76,7 +77,12 @@ Units ReadUnits(const json& request) {
   throw Refused{400, "\"units\" must be \"imperial\" or \"metric\""};
 }
 
-std::string JsonText(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
+// A JSON value as a message shows it: a prefix of its text. (The request's
+// parser has bounded its depth, so that writing it out cannot overflow the
+// stack.)
+std::string JsonText(const json& v) {
+  return ShownText(v.dump(-1, ' ', false, json::error_handler_t::replace));
+}
 
 // One value of a case, read as the batch program reads a cell: a text as a
 // CSV cell, a number as a cell of a column of numbers; true and false are
@@ -109,7 +115,7 @@ TableCase ReadCase(const json& request) {
   if (!it->is_object()) throw Refused{400, "\"case\" must be an object of input columns"};
   for (const auto& [key, value] : it->items()) {
     const std::optional<std::size_t> index = FindInputColumn(key);
-    if (!index) throw Refused{400, "\"case\": no input column named '" + key + "'"};
+    if (!index) throw Refused{400, "\"case\": no input column named '" + ShownText(key) + "'"};
     values[*index] = ReadValue(kInputColumns[*index], value);
   }
   return values;
@@ -120,7 +126,7 @@ void CheckRequest(const json& request, std::initializer_list<std::string_view> k
   for (const auto& item : request.items()) {
     bool known = false;
     for (std::string_view k : keys) known = known || item.key() == k;
-    if (!known) throw Refused{400, "unknown request field \"" + item.key() + "\""};
+    if (!known) throw Refused{400, "unknown request field \"" + ShownText(item.key()) + "\""};
   }
 }
 
@@ -264,7 +270,7 @@ std::vector<Sweep> ReadSweeps(const json& request, bool solving) {
       throw Refused{400, error};
     }
     error = SweptColumnError(swept, sweep->column, solving);
-    if (!error.empty()) throw Refused{400, "sweep " + definition + ": " + error};
+    if (!error.empty()) throw Refused{400, "sweep " + ShownText(definition) + ": " + error};
     swept.push_back(sweep->column);
     sweeps.push_back(*sweep);
   }
@@ -351,11 +357,14 @@ std::vector<std::size_t> ReadChosenColumns(const json& request, const std::vecto
   const auto it = request.find("columns");
   if (it == request.end() || it->is_null()) return AllColumns(names.size());
   if (!it->is_array()) throw Refused{400, "\"columns\" must be an array of output column names"};
+  // As nbl-batch's --columns: an empty list is refused, not taken for every
+  // column (leave "columns" out for all of them).
+  if (it->empty()) throw Refused{400, "\"columns\" names no output column (leave it out for every column)"};
   std::vector<std::size_t> chosen;
   for (const json& name : *it) {
     std::optional<std::size_t> found;
     if (name.is_string()) found = FindName(names, name.get<std::string>());
-    if (!found) throw Refused{400, "\"columns\": no output column " + Dump(ojson(name))};
+    if (!found) throw Refused{400, "\"columns\": no output column " + JsonText(name)};
     chosen.push_back(*found);
   }
   return chosen;

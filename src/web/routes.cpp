@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "console/shown_text.h"
 #include "web/model_calls.h"
 #include "web/page_files.h"
 
@@ -31,13 +32,25 @@ Response Page(std::string_view path) {
   return {200, "text/html; charset=utf-8", std::string(kIndexHtml), {}};
 }
 
+// A request's JSON is a few levels deep; a value nested deeper is refused
+// while it is read, before anything walks it (a walk of a value 70,000
+// levels deep overflows the stack).
+constexpr int kMaxJsonDepth = 16;
+struct TooDeep {};
+
 Response Api(const Request& r) {
   if (r.path == "/api/columns") return Json(ColumnsReply());
   nlohmann::json body;
   try {
-    body = nlohmann::json::parse(r.body);
+    body = nlohmann::json::parse(r.body, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth > kMaxJsonDepth) throw TooDeep{};
+      return true;
+    });
+  } catch (const TooDeep&) {
+    return Error(400, "the JSON is nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
   } catch (const nlohmann::json::exception& e) {
-    return Error(400, std::string("malformed JSON: ") + e.what());
+    // The parser's message quotes what it read last: a prefix of it.
+    return Error(400, "malformed JSON: " + ShownText(e.what(), 160));
   }
   if (r.path == "/api/run") return Json(RunOneCase(body));
   return Json(RunTable(body, r.deadline));
@@ -60,7 +73,7 @@ Response Route(const Request& r) {
     }
     return r.path.rfind("/api/", 0) == 0 ? Api(r) : Page(r.path);
   }
-  return Error(404, "no such page or API: " + std::string(r.path));
+  return Error(404, "no such page or API: " + ShownText(r.path));
 }
 
 const std::vector<std::pair<std::string, std::string>>& SecurityHeaders() {

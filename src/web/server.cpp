@@ -2,8 +2,11 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 
+#include "web/request_checks.h"
 #include "web/routes.h"
 
 namespace nbl::web {
@@ -20,8 +23,13 @@ void Handle(const ServerOptions& options, const httplib::Request& req, httplib::
   const auto limit = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(options.timeLimit));
   Response out;
-  if (IsLoopbackAddress(options.host) && !LoopbackHost(req.get_header_value("Host"))) {
-    out = {403, kJsonType, ErrorBody("this server answers only to the loopback address"), {}};
+  const std::string host = req.get_header_value("Host");
+  const std::string origin = req.get_header_value("Origin");
+  const std::string fetchSite = req.get_header_value("Sec-Fetch-Site");
+  const std::string contentType = req.get_header_value("Content-Type");
+  if (auto refused = RefusedRequest({req.method, host, origin, fetchSite, contentType},
+                                    IsLoopbackAddress(options.host))) {
+    out = std::move(*refused);
   } else {
     try {
       out = Route({req.method, req.path, req.body, start + limit});
@@ -42,6 +50,12 @@ Server::Server(const ServerOptions& options) : impl_(std::make_unique<Impl>()) {
   const int threads = options.threads > 0 ? options.threads : 1;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http.set_payload_max_length(kMaxBodyBytes);
+  // The port is this server's alone: no SO_REUSEPORT, so that a second
+  // server on the same port fails to bind instead of sharing it.
+  http.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   // Answers go out at once, not held back to be merged with a next write.
   http.set_tcp_nodelay(true);
   const auto seconds = static_cast<time_t>(options.timeLimit < 1 ? 1 : options.timeLimit);

@@ -203,16 +203,36 @@ TEST(Requests, MalformedOrWrongRequestsAreRefusedWithAReason) {
       {"/api/table", "{\"solve\":\"T\",\"sweeps\":[\"T=1:2:1\"]}", 400, "what solving finds"},
       {"/api/table", "{\"solve\":\"V\"}", 400, "\"solve\" can only be \"T\""},
       {"/api/table", "{\"columns\":[\"TN\",\"NOPE\"]}", 400, "no output column \"NOPE\""},
+      // An empty choice is refused, as nbl-batch's --columns.
+      {"/api/table", "{\"columns\":[]}", 400, "\"columns\" names no output column"},
+      // Nested deeper than a request ever is: refused while read, wherever it is.
+      {"/api/run", "{\"case\":{\"D\":" + std::string(70000, '[') + std::string(70000, ']') + "}}", 400,
+       "nested more than 16 levels"},
+      {"/api/table", "{\"columns\":" + std::string(30000, '[') + std::string(30000, ']') + "}", 400,
+       "nested more than 16"},
+      {"/api/run", "{\"case\":" + [] {
+         std::string nested = "1";
+         for (int i = 0; i < 20; ++i) nested = "{\"D\":" + nested + "}";
+         return nested;
+       }() + "}", 400, "nested"},
+      // A refused value is quoted by a short prefix, control bytes escaped.
+      {"/api/run", "{\"case\":{\"T\":\"\\u001b]0;PWNED\\u0007" + std::string(100000, '9') + "\"}}", 400,
+       "column T, value '\\x1b]0;PWNED\\x07" + std::string(30, '9') + "...': not a number"},
+      {"/api/run", "{\"case\":{\"T\":[\"" + std::string(1000, '1') + "\"]}}", 400,
+       "column T, value [\"" + std::string(38, '1') + "...: not a number"},
+      {"/api/run", "{\"case\":{\"" + std::string(5000, 'X') + "\":1}}", 400,
+       "no input column named '" + std::string(40, 'X') + "...'"},
       // 101 x 1000 cases: refused before any is computed.
       {"/api/table", "{\"sweeps\":[\"T=1:2:0.01\",\"V=1:1000:1\"]}", 413, "more than 100000 cases"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
+    SCOPED_TRACE(c.body.substr(0, 200));
     const web::Response r = Post(c.path, c.body);
     EXPECT_EQ(r.status, c.status) << r.body;
     const json body = json::parse(r.body);
     EXPECT_NE(body["error"]["message"].get<std::string>().find(c.reason), std::string::npos)
-        << r.body;
+        << r.body.substr(0, 500);
+    EXPECT_LT(r.body.size(), 1000u);
   }
 }
 

@@ -151,7 +151,7 @@ def test_refusals_and_their_statuses(server):
 def test_a_deeply_nested_body_is_refused_not_crashed(server):
     body = "[" * 400000 + "]" * 400000
     e = error_of(server.post("/api/run", data=body, headers={"Content-Type": "application/json"}), 400)
-    assert "JSON object" in e["message"]
+    assert "nested more than 16 levels" in e["message"]
     assert server.get("/api/columns").status_code == 200
 
 
