@@ -4,6 +4,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <pthread.h>
 #include <thread>
 
@@ -24,10 +25,12 @@ int main(int argc, char** argv) {
   app.add_option("--port", options.port, "port (default 8080; 0 picks a free port)")
       ->check(CLI::Range(0, 65535));
   app.add_option("--threads", options.threads,
-                 "worker threads, the most requests served at once (default 8)")
+                 "threads that compute answers, the most computed at once (default 8); a slow or "
+                 "idle connection holds none")
       ->check(CLI::Range(1, 256));
   app.add_option("--time-limit", options.timeLimit,
-                 "seconds after which a table is cut off and a slow client dropped (default 5)")
+                 "seconds after which a table is cut off (503), and that a client is given to send "
+                 "a request's headers, again its body (at least 1; default 5)")
       ->check(nbl::kFiniteNumber)
       ->check(CLI::Range(0.001, 3600.0));
   app.set_version_flag("--version", "nbl-web " NBL_VERSION);
@@ -80,6 +83,11 @@ int main(int argc, char** argv) {
     pthread_kill(stopper.native_handle(), SIGTERM);
   }
   stopper.join();
+  if (server.LeftWorkBehind()) {
+    // Stopped while an answer was still being computed: end without it.
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
   if (!stopped) {
     std::fprintf(stderr, "nbl-web: serving failed\n");
     return 1;

@@ -18,9 +18,8 @@ struct Request {
   std::chrono::steady_clock::time_point deadline;  // when a long table is cut off
 };
 
-// JSON answers name their charset; the transport then sends them as they are
-// (it compresses only the bare "application/json"), which costs far less
-// than compressing a few kilobytes each time.
+// JSON answers name their charset; they go out uncompressed (compressing a
+// few kilobytes each time would cost more than sending them).
 inline constexpr const char* kJsonType = "application/json; charset=utf-8";
 
 struct Response {
