@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,7 +78,7 @@ std::string ReadFile(const std::string& path) {
 // `uid` unless it is -1. The child of the test, with default signal actions.
 pid_t StartProgram(const std::vector<std::string>& arguments, const std::string& stdoutPath,
                    const std::string& stderrPath, uid_t uid = static_cast<uid_t>(-1),
-                   gid_t gid = static_cast<gid_t>(-1)) {
+                   gid_t gid = static_cast<gid_t>(-1), rlim_t addressSpace = RLIM_INFINITY) {
   std::vector<std::string> words = {NBL_BATCH_PROGRAM};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -96,6 +97,8 @@ pid_t StartProgram(const std::vector<std::string>& arguments, const std::string&
   dup2(in, STDIN_FILENO);
   dup2(out, STDOUT_FILENO);
   dup2(err, STDERR_FILENO);
+  const rlimit limit{addressSpace, addressSpace};
+  if (addressSpace != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
   if (gid != static_cast<gid_t>(-1) && setgid(gid) != 0) _exit(126);
   if (uid != static_cast<uid_t>(-1) && setuid(uid) != 0) _exit(126);
   char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
@@ -280,6 +283,35 @@ TEST(BatchFiles, ABadValueIsEchoedShortAndEscaped) {
     }
     EXPECT_LT(run.output.size(), 8000u) << c.echoed;
   }
+}
+
+// An input larger than the memory the program may have: a reason and
+// status 2, not an abort and a core dump. (Not under the sanitizers, whose
+// shadow memory needs far more address space than the limit.)
+TEST(BatchFiles, OutOfMemoryIsAReason) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "address space limits and the sanitizers do not mix";
+#endif
+  ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string input = dir.File("big.csv");
+  {
+    std::ofstream file(input, std::ios::binary);
+    file << "V\n";
+    const std::string rows = [] {
+      std::string r;
+      for (int i = 0; i < 4096; ++i) r += "2000\n";
+      return r;
+    }();
+    for (int i = 0; i < 8192; ++i) file << rows;  // 160 MiB of rows
+  }
+  const pid_t pid = StartProgram({input}, "/dev/null", dir.File("stderr"),
+                                 static_cast<uid_t>(-1), static_cast<gid_t>(-1),
+                                 rlim_t{128} << 20);
+  ASSERT_GT(pid, 0);
+  const int status = WaitForEnd(pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "status " << status;
+  EXPECT_EQ(ReadFile(dir.File("stderr")), "nbl-batch: out of memory\n");
 }
 
 }  // namespace
