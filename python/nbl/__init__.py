@@ -240,15 +240,14 @@ def probability(table=None, *, vary=None, samples=1000, seed=1, probability=None
     if axes:
         index = None  # a grid has cases of its own
         row_numbers = None
-    if jobs is None:
-        jobs = _table.default_jobs()
-    if int(jobs) < 1:
-        raise ValueError("jobs must be at least 1")
+    units, jobs = _table.check_units(units), _table.check_jobs(jobs)
+    first_case = _table.check_first_case(first_case)
     raw = _nbl.run_sampled(rows, pairs, _table.axes_of(axes), units=units,
-                           row_numbers=row_numbers, first_case=first_case, jobs=int(jobs),
+                           row_numbers=row_numbers, first_case=first_case, jobs=jobs,
                            status=read_back.get("STATUS"), error=read_back.get("ERROR"),
                            spreads=_table.spread_texts(vary), samples=int(samples),
                            seed=int(seed), probabilities=shares)
+    _table.warn_shell(raw["__warning__"])
     columns = _nbl.probability_columns(shares)
     return _finish(_table.to_frame(raw, False, index=index, columns=columns), errors)
 

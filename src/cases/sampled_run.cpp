@@ -49,6 +49,9 @@ struct ChunkResult {
   std::string error;
   std::optional<CaseResult> nominal;  // the first chunk's run of the case as given
   SampleTally tally;
+  // A chunk that is its case's every sample: its figures, summed up on the
+  // thread that ran it.
+  std::optional<ProbabilityFigures> figures;
 };
 
 // The chunks of one block, by slot.
@@ -61,7 +64,7 @@ class ChunkSink : public CaseSink {
  public:
   ChunkSink(const CasePlan& plan, const SamplingOptions& options, const Cut& cut,
             long long firstChunk, std::vector<BlockRoom>& rooms)
-      : plan_(plan), cut_(cut), firstChunk_(firstChunk), rooms_(rooms),
+      : plan_(plan), options_(options), cut_(cut), firstChunk_(firstChunk), rooms_(rooms),
         sampler_(options, plan.units) {}
 
   void Case(std::size_t slot, const CaseOutcome& c) override {
@@ -74,6 +77,7 @@ class ChunkSink : public CaseSink {
     out.row = c.row;
     out.tally.Clear();
     out.nominal.reset();
+    out.figures.reset();
     out.error.assign(c.error);
     if (c.result == nullptr) return;
     if (out.chunk == 0) out.nominal = *c.result;
@@ -84,10 +88,12 @@ class ChunkSink : public CaseSink {
     sample_.inputs = *c.inputs;
     sample_.values = plan_.Values(row, point);
     sampler_.Run(sample_, cut_.First(out.chunk), cut_.First(out.chunk + 1), out.tally);
+    if (cut_.chunks == 1) out.figures = Summarize(out.tally, options_.probabilities);
   }
 
  private:
   const CasePlan& plan_;
+  const SamplingOptions& options_;
   const Cut& cut_;
   long long firstChunk_;
   std::vector<BlockRoom>& rooms_;
@@ -224,14 +230,15 @@ bool RunSampledCases(const CasePlan& plan, const SamplingOptions& options, unsig
               pending.nominal = std::move(c.nominal);
               pending.tally.Clear();
             }
-            pending.tally.Merge(c.tally);
+            if (!c.figures) pending.tally.Merge(c.tally);
             if (c.chunk + 1 < cut.chunks) continue;
             ProbabilityCase row;
             row.caseNumber = plan.firstCase + c.caseIndex;
             row.row = pending.row;
             ProbabilityFigures figures;
             if (pending.error.empty() && pending.nominal) {
-              figures = Summarize(pending.tally, options.probabilities);
+              figures = c.figures ? std::move(*c.figures)
+                                  : Summarize(pending.tally, options.probabilities);
               row.nominal = &*pending.nominal;
               row.figures = &figures;
             } else {

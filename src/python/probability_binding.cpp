@@ -11,6 +11,7 @@
 
 #include "cases/probability_row.h"
 #include "cases/sampled_run.h"
+#include "cases/shell_check.h"
 #include "cases/spread.h"
 #include "python/block_arguments.h"
 
@@ -126,11 +127,13 @@ py::dict RunSampled(long long rows, const py::list& inputs, const py::list& axes
 
   std::vector<long long> errorRows;
   std::vector<std::string> errorTexts;
+  nbl::ShellCheck shells;  // the shells of the cases as given
   {
     py::gil_scoped_release release;
     std::vector<nbl::Cell> cells;
     long long k = 0;
     nbl::RunSampledCases(*plan, options, args.block.jobs, [&](const nbl::ProbabilityCase& c) {
+      if (c.nominal != nullptr) shells.Add(c.nominal->in.D, c.nominal->in.WT);
       nbl::FillProbabilityRow(c, plan->units, probabilities.size(), cells);
       for (std::size_t i = 0; i < rooms.size(); ++i) {
         const nbl::Cell& cell = cells[i];
@@ -164,6 +167,7 @@ py::dict RunSampled(long long rows, const py::list& inputs, const py::list& axes
       py::array_t<long long>(static_cast<py::ssize_t>(errorRows.size()), errorRows.data()),
       py::cast(errorTexts));
   out["__cases__"] = cases;
+  out["__warning__"] = shells.Warning(plan->units);
   return out;
 }
 

@@ -78,6 +78,11 @@ def test_arguments_are_checked():
         nbl.probability({"OB": 90}, errors="raise")
 
 
+def test_a_shell_in_the_other_units_is_warned():
+    with pytest.warns(nbl.ShellUnitsWarning, match="mm and kg"):
+        nbl.probability({"D": 152, "WT": 59}, vary={"QUAL": "normal:1:0.04"}, samples=5)
+
+
 distributed = pytest.importorskip("distributed")
 
 
