@@ -1,6 +1,7 @@
 #include "engagement/zone.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -78,35 +79,44 @@ bool CheckAngle(double angle, double limit, const char* what, std::string& error
 
 // The rows of a chunk at a time: room for the model's whole run of each.
 constexpr std::size_t kChunkRows = 4096;
-// A thread's share of a chunk is at least this many rows.
+// A thread's share of a chunk is at least this many rows, taken this many
+// at a time.
 constexpr std::size_t kRowsPerThread = 64;
+constexpr std::size_t kRowsTaken = 8;
 
 // Computes rows [first, first + count) of the table into `chunk` (and
 // their texts, by the sink's `prepare`), on up to `threads` threads.
 void ComputeChunk(const ZoneSetup& setup, const RangeTable& table, const ZoneRowSink& sink,
                   std::size_t first, std::size_t count, unsigned threads,
                   std::vector<ZoneRow>& chunk, std::vector<std::string>& texts) {
-  const auto work = [&](std::size_t from, std::size_t to) {
+  // The rows are taken a few at a time by whichever thread is free, so
+  // that a thread the system holds back does not hold the chunk back.
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
     EntryMemo memo;
-    for (std::size_t i = from; i < to; ++i) {
-      chunk[i] = ZoneAtRange(setup, table, table.rows[first + i].range, true, &memo);
-      texts[i].clear();
-      if (sink.prepare) sink.prepare(chunk[i], texts[i]);
+    for (;;) {
+      const std::size_t from = next.fetch_add(kRowsTaken);
+      if (from >= count) return;
+      for (std::size_t i = from; i < std::min(count, from + kRowsTaken); ++i) {
+        chunk[i] = ZoneAtRange(setup, table, table.rows[first + i].range, true, &memo);
+        texts[i].clear();
+        if (sink.prepare) sink.prepare(chunk[i], texts[i]);
+      }
     }
   };
   threads = static_cast<unsigned>(
       std::clamp<std::size_t>(count / kRowsPerThread, 1, std::max(1u, threads)));
   if (threads == 1) {
-    work(0, count);
+    work();
     return;
   }
   std::exception_ptr fault;
   std::mutex mutex;
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) {
-    pool.emplace_back([&, t] {
+    pool.emplace_back([&] {
       try {
-        work(count * t / threads, count * (t + 1) / threads);
+        work();
       } catch (...) {
         const std::lock_guard<std::mutex> lock(mutex);
         if (!fault) fault = std::current_exception();
