@@ -88,6 +88,15 @@ def _finish(frame, errors):
 
 def run(*, units="imperial", **entries):
     # The docstring is completed below with the input columns.
+    # Entries of plain numbers, bools and None: one call into the library.
+    now = _nbl.run_case(entries, units, Figure)
+    if now is not None:
+        row, error, warning = now
+        if error is not None:
+            raise ValueError(error)
+        if warning:
+            _table.warn_shell(warning)
+        return row
     units = _table.check_units(units)
     pairs = []
     for name, value in entries.items():

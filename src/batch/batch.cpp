@@ -60,12 +60,12 @@ struct BlockOutput {
 class TextSink : public CaseSink {
  public:
   TextSink(const BatchOptions& options, std::vector<BlockOutput>& blocks,
-           std::unique_ptr<RowFormatter> formatter)
-      : options_(options), blocks_(blocks), formatter_(std::move(formatter)) {}
+           std::unique_ptr<RowFormatter> formatter, CellSet written)
+      : options_(options), blocks_(blocks), formatter_(std::move(formatter)), written_(written) {}
 
   void Case(std::size_t slot, const CaseOutcome& c) override {
     BlockOutput& out = blocks_[slot];
-    FillRow(c.Row(), options_.units, options_.solveThickness, cells_);
+    FillRow(c.Row(), options_.units, options_.solveThickness, cells_, written_);
     formatter_->Row(cells_, out.text);
     ++out.rows;
     if (c.result != nullptr) out.shells.Add(c.result->in.D, c.result->in.WT);
@@ -78,6 +78,7 @@ class TextSink : public CaseSink {
   const BatchOptions& options_;
   std::vector<BlockOutput>& blocks_;
   std::unique_ptr<RowFormatter> formatter_;
+  CellSet written_;  // the cells the table writes
   std::vector<Cell> cells_;
 };
 
@@ -205,11 +206,15 @@ int RunBatch(const BatchOptions& options, std::string_view input, std::FILE* out
       return true;
     });
   } else {
-    const RunShape shape = ShapeRun(total, options.jobs);
+    // The cells the table writes: the chosen columns, the pivot's, or all.
+  const CellSet written =
+      options.pivot ? CellsOf({*FindName(columnNames, "STATUS"), pivot[0], pivot[1], pivot[2]})
+                    : CellsOf(chosen);
+  const RunShape shape = ShapeRun(total, options.jobs);
     std::vector<BlockOutput> blocks(shape.slots);
     RunCases(
         plan, shape,
-        [&] { return std::make_unique<TextSink>(options, blocks, writer->Formatter()); },
+        [&] { return std::make_unique<TextSink>(options, blocks, writer->Formatter(), written); },
         [&](const CaseBlock& done_block) {
           BlockOutput& block = blocks[done_block.slot];
           for (const FailedCase& f : block.shown) showFailure(f.row, f.caseNumber, f.message);

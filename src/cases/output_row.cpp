@@ -165,10 +165,11 @@ constexpr std::array<ResultColumn, 25> kResultColumns = {{
 // directly (the tables are constants), so that the whole row is filled in one
 // function without a call through a pointer per cell.
 template <std::size_t... I>
-void FillEntries(const RunInputs& in, bool notched, Units u, Cell* out,
+void FillEntries(const RunInputs& in, bool notched, Units u, CellSet wanted, Cell* out,
                  std::index_sequence<I...>) {
   (
       [&] {
+        if (((wanted >> I) & 1) == 0) return;
         constexpr const InputColumn& col = kInputColumns[I];
         float used;
         if constexpr (col.used != nullptr) {
@@ -182,9 +183,11 @@ void FillEntries(const RunInputs& in, bool notched, Units u, Cell* out,
 }
 
 template <std::size_t... I>
-void FillResults(const CaseResult& r, Units u, Cell* out, std::index_sequence<I...>) {
+void FillResults(const CaseResult& r, Units u, CellSet wanted, Cell* out,
+                 std::index_sequence<I...>) {
   (
       [&] {
+        if (((wanted >> I) & 1) == 0) return;
         constexpr auto fill = kResultColumns[I].fill;
         fill(r, u, out[I]);
       }(),
@@ -216,9 +219,12 @@ std::vector<std::string_view> OutputColumnNames(bool solving) {
   return names;
 }
 
-void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells) {
+static_assert(4 + kInputColumns.size() + kResultColumns.size() <= 64, "one bit per output column");
+
+void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells,
+             CellSet wanted) {
   const std::size_t count = (solving ? 4 : 3) + kInputColumns.size() + kResultColumns.size();
-  // Every cell is written below: the row's cells are not cleared first.
+  // Every cell wanted is written below: the row's cells are not cleared first.
   if (cells.size() != count) cells.resize(count);
   std::size_t i = 0;
   cells[i++] = Integer(c.caseNumber);
@@ -233,9 +239,17 @@ void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& 
   }
   const CaseResult& r = *c.result;
   Cell* out = cells.data() + i;
-  FillEntries(r.in, r.NOTCHED, units, out, std::make_index_sequence<kInputColumns.size()>());
-  FillResults(r, units, out + kInputColumns.size(),
+  FillEntries(r.in, r.NOTCHED, units, wanted >> i, out,
+              std::make_index_sequence<kInputColumns.size()>());
+  FillResults(r, units, wanted >> (i + kInputColumns.size()), out + kInputColumns.size(),
               std::make_index_sequence<kResultColumns.size()>());
+}
+
+CellSet CellsOf(const std::vector<std::size_t>& columns) {
+  if (columns.empty()) return kEveryCell;
+  CellSet set = 0;
+  for (std::size_t i : columns) set |= CellSet{1} << i;
+  return set;
 }
 
 std::string_view VerdictWord(PenetrationVerdict v) {

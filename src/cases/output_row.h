@@ -53,9 +53,18 @@ std::vector<OutputColumnHelp> OutputColumnsHelp(bool solving);
 // The names of the output columns, in order; SOLVE only when solving.
 std::vector<std::string_view> OutputColumnNames(bool solving);
 
+// A set of output columns, one bit by place in OutputColumnNames.
+using CellSet = std::uint64_t;
+inline constexpr CellSet kEveryCell = ~CellSet{0};
+// The set of these columns; every column for none.
+CellSet CellsOf(const std::vector<std::size_t>& columns);
+
 // The cells of one row, in the order of OutputColumnNames(solving), with
-// lengths, weights, velocities and energy densities in `units`.
-void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells);
+// lengths, weights, velocities and energy densities in `units`. Of a case
+// that ran only the cells `wanted` are written (the others keep what they
+// held), so that a table of a few columns fills only those.
+void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells,
+             CellSet wanted = kEveryCell);
 
 // The words of the text columns.
 std::string_view VerdictWord(PenetrationVerdict v);

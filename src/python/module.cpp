@@ -106,6 +106,93 @@ std::string ShellWarning(nbl::Units units, const std::vector<nbl::BlockOutputCol
   return shells.Warning(units);
 }
 
+// One case of nbl.run, without the arrays of a block: the entries (a dict
+// of input column names to Python floats, ints, bools or None) judged and
+// run, the row returned as a dict of Python objects (`figure` made of each
+// number, an int, a word or None). Returns None when an entry is of another
+// kind, a name is not an input column or the units are not a word of
+// theirs, for the caller's general way (which says why); else (row, None,
+// warning) or (None, message, "") for a refused entry.
+py::object RunCaseNow(const py::dict& entries, const py::object& unitsWord, const py::object& figure) {
+  if (!py::isinstance<py::str>(unitsWord)) return py::none();
+  const std::optional<nbl::Units> parsed = nbl::ParseUnits(unitsWord.cast<std::string_view>());
+  if (!parsed) return py::none();
+  const nbl::Units units = *parsed;
+  nbl::TableCase values{};
+  std::string error;
+  for (const auto& [key, value] : entries) {
+    if (!py::isinstance<py::str>(key)) return py::none();
+    const std::optional<std::size_t> index = nbl::FindInputColumn(key.cast<std::string_view>());
+    if (!index) return py::none();
+    PyObject* v = value.ptr();
+    double number;
+    if (v == Py_None) {
+      continue;
+    } else if (PyBool_Check(v)) {
+      number = v == Py_True ? 1.0 : 0.0;
+    } else if (PyFloat_CheckExact(v)) {
+      number = PyFloat_AS_DOUBLE(v);
+    } else if (PyLong_CheckExact(v)) {
+      number = PyLong_AsDouble(v);
+      if (number == -1.0 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return py::none();
+      }
+    } else {
+      return py::none();
+    }
+    if (!nbl::ReadCellNumber(nbl::kInputColumns[*index], number, values[*index], error)) {
+      return py::make_tuple(py::none(), error, "");
+    }
+  }
+
+  // One memo of judgements for the calls of this thread (the interpreter
+  // lock held).
+  static thread_local nbl::EntryMemo memo;
+  static thread_local nbl::TableCaseRun run;
+  static thread_local std::vector<nbl::Cell> cells;
+  nbl::RunTableCase(nbl::ToCaseInputs(values, units), [&values] { return values; }, units, false,
+                    false, memo, run);
+  if (!run.error.empty()) return py::make_tuple(py::none(), run.error, "");
+  nbl::FillRow({1, 0, &run.result, {}, nbl::SolveKind::NotSolved}, units, false, cells);
+
+  // The keys and words, made once.
+  static const std::vector<std::string_view> names = nbl::OutputColumnNames(false);
+  static const std::vector<py::object> keys = [] {
+    std::vector<py::object> k;
+    for (std::string_view n : names) k.push_back(py::reinterpret_steal<py::object>(PyUnicode_InternFromString(std::string(n).c_str())));
+    return k;
+  }();
+  py::dict row;
+  for (std::size_t i = 3; i + 1 < cells.size(); ++i) {  // not CASE, ROW, STATUS, ERROR
+    const nbl::Cell& c = cells[i];
+    py::object cell;
+    switch (c.kind) {
+      case nbl::Cell::Kind::Empty:
+        cell = py::none();
+        break;
+      case nbl::Cell::Kind::Number:
+        cell = figure(static_cast<double>(c.number));
+        break;
+      case nbl::Cell::Kind::Integer:
+        cell = py::int_(c.integer);
+        break;
+      case nbl::Cell::Kind::Text:
+        cell = py::str(c.text.data(), c.text.size());
+        break;
+    }
+    PyDict_SetItem(row.ptr(), keys[i].ptr(), cell.ptr());
+  }
+  nbl::ShellCheck shells;
+  const nbl::Cell& d = cells[3 + *nbl::FindInputColumn("D")];
+  const nbl::Cell& wt = cells[3 + *nbl::FindInputColumn("WT")];
+  if (d.kind == nbl::Cell::Kind::Number && wt.kind == nbl::Cell::Kind::Number) {
+    shells.Add(static_cast<float>(nbl::ToModel(units, nbl::Quantity::Length, d.number)),
+               static_cast<float>(nbl::ToModel(units, nbl::Quantity::Weight, wt.number)));
+  }
+  return py::make_tuple(row, py::none(), shells.Warning(units));
+}
+
 }  // namespace
 
 void ReadBlockArguments(long long rows, const py::list& inputs, const py::list& axes,
@@ -253,6 +340,9 @@ PYBIND11_MODULE(_nbl, m) {
   m.doc() = "The NBL model's batch tables as arrays (use the nbl package).";
   m.attr("version") = NBL_VERSION;
   m.def("input_columns", &InputColumns, "The input columns in the order of asking.");
+  m.def("run_case", &RunCaseNow, py::arg("entries"), py::arg("units"), py::arg("figure"),
+        "One case of nbl.run: (row, None, warning), (None, message, ''), or None for the "
+        "general way.");
   m.def("output_columns", &OutputColumns, py::arg("solving") = false,
         "The output columns in order, with their types.");
   m.def("is_output_column", &IsOutputColumn, py::arg("name"));

@@ -45,6 +45,35 @@ def test_names_match_in_either_case_and_missing_is_enter():
     assert nbl.run(D=6, OB=None) == nbl.run(D=6)
 
 
+@pytest.mark.parametrize("units, entries", [
+    ("imperial", {"D": 6, "WT": 105, "T": 5, "OB": 30, "CAPPCT": 20, "CAPNUM": 1, "V": 2000}),
+    ("imperial", {"T": 0.3, "OB": 70, "WSPCT": 3, "HOODPCT": 5.2, "V": 1500, "EDGEON": True}),
+    ("imperial", {"T": 1.5, "CAPPCT": 13.9, "CAPNUM": 2, "INTACTON": 1, "SOFTCAP": False}),
+    ("metric", {"D": 152, "WT": 59, "T": 100, "OB": 20.5, "V": 800}),
+    ("imperial", {"D": 152, "WT": 59, "V": 2600}),     # a metric shell typed in inches: warned
+    ("imperial", {"OB": 81}),                          # refused
+    ("imperial", {"T": float("inf")}),                 # not a number
+    ("imperial", {"SOFTCAP": 0.5, "CAPPCT": 20}),      # not a yes/no answer
+])
+def test_run_of_plain_numbers_is_the_general_way_of_any_value(units, entries):
+    # Plain Python numbers take the quick way into the library; numpy's
+    # float64 (and np.bool_) the way of any value. Both give the same.
+    def run(values):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            try:
+                return nbl.run(units=units, **values), [str(w.message) for w in caught]
+            except ValueError as e:
+                return ("refused", str(e)), []
+    general = {k: (np.bool_(v) if isinstance(v, bool) else np.float64(v)) for k, v in entries.items()}
+    quick, quick_warnings = run(entries)
+    slow, slow_warnings = run(general)
+    assert quick == slow and quick_warnings == slow_warnings
+    if isinstance(quick, dict):
+        # The same keys in the same order, each value of the same type.
+        assert [(k, type(v)) for k, v in quick.items()] == [(k, type(v)) for k, v in slow.items()]
+
+
 def test_run_table_marks_failed_rows_and_runs_the_rest():
     frame = nbl.run_table({"T": [1, -1, 2, np.inf], "V": 2000})
     assert list(frame["STATUS"]) == ["ok", "failed", "ok", "failed"]
