@@ -24,6 +24,12 @@ from ._table import check_units, shown
 __all__ = ["immune_zone", "spaced_plates", "ImmuneZone"]
 
 
+# A plate's quality and elongation when they are not given: the entries'
+# start-up values, as the dialog keeps them.
+_START_UP = {c["name"]: float(c["start_up"]) for c in _nbl.input_columns()}
+_QUAL, _PE = _START_UP["QUAL"], _START_UP["PE"]
+
+
 def _plate(plate, name):
     if isinstance(plate, dict):
         entries = {k.upper(): v for k, v in plate.items()}
@@ -32,13 +38,13 @@ def _plate(plate, name):
             raise TypeError(f"{name}: unknown entries {sorted(unknown)}; a plate takes T, QUAL, PE")
         if "T" not in entries:
             raise TypeError(f"{name}: the thickness T is needed")
-        return (float(entries["T"]), float(entries.get("QUAL", 1)), float(entries.get("PE", 25)))
+        return (float(entries["T"]), float(entries.get("QUAL", _QUAL)), float(entries.get("PE", _PE)))
     if isinstance(plate, (tuple, list)):
         values = [float(v) for v in plate]
         if not 1 <= len(values) <= 3:
             raise TypeError(f"{name}: (T[, QUAL[, PE]])")
-        return tuple(values + [1.0, 25.0][len(values) - 1:])
-    return (float(plate), 1.0, 25.0)
+        return tuple(values + [_QUAL, _PE][len(values) - 1:])
+    return (float(plate), _QUAL, _PE)
 
 
 def _shell(shell):

@@ -51,15 +51,18 @@ PlateStrike StrikePlate(const TableCase& shell, Units units, const Plate& plate,
   SetColumn(s.values, "QUAL", plate.QUAL);
   SetColumn(s.values, "PE", plate.PE);
   SetColumn(s.values, "OB", obliquity);
-  // In metric tables the velocity is m/s; the table case takes it back to
-  // the same whole ft/s.
+  // The model is given the velocity's whole ft/s as it is; the table's V
+  // (m/s in metric tables) is for a message only.
   const double wholeFps = whole(static_cast<ext>(velocityFps));
   SetColumn(s.values, "V", units == Units::Metric ? wholeFps * MetricPerModel(Quantity::Velocity)
                                                   : wholeFps);
+  s.inputs = ToCaseInputs(s.values, units);
+  s.inputs.V = wholeFps;
   s.computed = ModelTakesObliquity(obliquity);
   if (!s.computed) return s;
   EntryMemo own;
-  RunTableCase(s.values, units, false, false, memo != nullptr ? *memo : own, s.run);
+  RunTableCase(s.inputs, [&s] { return s.values; }, units, false, false,
+               memo != nullptr ? *memo : own, s.run);
   s.penetrated = s.run.error.empty() && Penetrates(s.run.result);
   return s;
 }
@@ -68,16 +71,20 @@ Defeated ThicknessDefeated(const PlateStrike& strike, Units units, EntryMemo* me
   if (!strike.computed || !strike.run.error.empty()) return {};
   TableCaseRun solved;
   EntryMemo own;
-  RunTableCase(strike.values, units, true, false, memo != nullptr ? *memo : own, solved);
+  RunTableCase(strike.inputs, [&strike] { return strike.values; }, units, true, false,
+               memo != nullptr ? *memo : own, solved);
   if (!solved.error.empty()) return {};
   return {solved.solve, std::move(solved.result)};
 }
 
-std::optional<std::string_view> PlateColumnInShell(const TableCase& shell) {
+std::string PlateColumnInShellError(const TableCase& shell) {
   for (std::string_view name : kPlateColumns) {
-    if (GetColumn(shell, name)) return name;
+    if (GetColumn(shell, name)) {
+      return "column " + std::string(name) +
+             ": a plate's entry, given with each plate, not with the shell";
+    }
   }
-  return std::nullopt;
+  return {};
 }
 
 bool ReadShellTable(std::string_view text, TableCase& shell, std::string& error) {
@@ -107,12 +114,8 @@ bool ReadShellTable(std::string_view text, TableCase& shell, std::string& error)
     const InputColumn& column = kInputColumns[*table->columns[i]];
     if (!ReadCellText(column, row.cells[i], shell[*table->columns[i]], error)) return false;
   }
-  if (const std::optional<std::string_view> plate = PlateColumnInShell(shell)) {
-    error = "column " + std::string(*plate) +
-            ": a plate's entry, given with each plate, not with the shell";
-    return false;
-  }
-  return true;
+  error = PlateColumnInShellError(shell);
+  return error.empty();
 }
 
 }  // namespace nbl

@@ -10,6 +10,7 @@
 #include "cases/output_row.h"
 #include "cases/table_case.h"
 #include "cases/units.h"
+#include "records/run_inputs.h"
 
 namespace nbl {
 
@@ -17,14 +18,15 @@ namespace nbl {
 // percent elongation.
 struct Plate {
   double T = 0;
-  double QUAL = 1;
-  double PE = 25;
+  double QUAL = kStartUpInputs.QUAL;  // the dialog's start-up values
+  double PE = kStartUpInputs.PE;
 };
 
 struct PlateStrike {
   double obliquity = 0;     // as the geometry gives it, degrees
   bool computed = false;    // false: the obliquity is outside the model's 0 to 80 degrees
-  TableCase values{};       // the case given to the model, in the table's units
+  TableCase values{};       // the case in the table's units (for a message)
+  CaseInputs inputs{};      // the case given to the model, in its units
   TableCaseRun run;         // the model's run (when computed)
   bool penetrated = false;  // computed, and completely penetrated (base or nose first)
 };
@@ -56,9 +58,10 @@ Defeated ThicknessDefeated(const PlateStrike& strike, Units units, EntryMemo* me
 
 // The shell's entries: the batch program's projectile and covering columns.
 // The plate and impact columns (T, QUAL, PE, OB, USERNBL, V) belong to each
-// plate and range; none of them may be given. Returns the first such
-// column's name, if any.
-std::optional<std::string_view> PlateColumnInShell(const TableCase& shell);
+// plate and range; none of them may be given. The refusal of the first such
+// column given ("column T: a plate's entry, ..."), empty when there is none:
+// the one rule of nbl-zone's shell file, the studies and the Python calls.
+std::string PlateColumnInShellError(const TableCase& shell);
 
 // The shell from CSV text in the batch program's input format: a header and
 // one row. False, with `error` set, for a table that is not one row, a cell

@@ -48,10 +48,8 @@ std::optional<std::vector<SpacedLine>> RunSpacedPlates(const TableCase& shell, U
     error = "no plates";
     return std::nullopt;
   }
-  if (const std::optional<std::string_view> plate = PlateColumnInShell(shell)) {
-    error = "column " + std::string(*plate) + ": a plate's entry, not the shell's";
-    return std::nullopt;
-  }
+  error = PlateColumnInShellError(shell);
+  if (!error.empty()) return std::nullopt;
   const double fps = ToModel(units, Quantity::Velocity, velocity);
   if (!ModelTakesVelocity(fps)) {
     error = "striking velocity: must be " + VelocityRangeText();

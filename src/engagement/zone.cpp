@@ -150,10 +150,8 @@ bool CheckZone(const ZoneSetup& setup, const RangeTable& table, std::string& err
       !CheckAngle(setup.deckSlope, 89.999, "deck slope", error)) {
     return false;
   }
-  if (const std::optional<std::string_view> plate = PlateColumnInShell(setup.shell)) {
-    error = "column " + std::string(*plate) + ": a plate's entry, not the shell's";
-    return false;
-  }
+  error = PlateColumnInShellError(setup.shell);
+  if (!error.empty()) return false;
   // The shell and each plate judged once, at normal and the first row's
   // velocity, so that a refused entry is named as such and not as a row.
   const double v0 = table.rows.front().velocityFps;

@@ -50,9 +50,8 @@ nbl::TableCase ShellOf(const py::dict& entries) {
     }
     if (!ok) throw py::value_error(error);
   }
-  if (const std::optional<std::string_view> plate = nbl::PlateColumnInShell(shell)) {
-    throw py::value_error("column " + std::string(*plate) +
-                          ": a plate's entry, given with each plate, not with the shell");
+  if (const std::string error = nbl::PlateColumnInShellError(shell); !error.empty()) {
+    throw py::value_error(error);
   }
   return shell;
 }
