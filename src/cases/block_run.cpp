@@ -60,7 +60,7 @@ class ArraySink : public CaseSink {
   }
 
  private:
-  void Scatter(long long k, const std::vector<Cell>& cells, std::vector<BlockText>& texts) const {
+  void Scatter(long long k, const std::vector<Cell>& cells, std::vector<BlockText>& texts) {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       const Cell& cell = cells[i];
       const BlockSink& sink = sinks_[i];
@@ -81,10 +81,19 @@ class ArraySink : public CaseSink {
             sink.codes[k] = -1;
             break;
           }
+          // The words are the output's own constants: the same text as the
+          // column's last is the same word.
+          Last& last = last_[i];
+          if (cell.kind == Cell::Kind::Text && cell.text.data() == last.text.data() &&
+              cell.text.size() == last.text.size()) {
+            sink.codes[k] = last.code;
+            break;
+          }
           const std::vector<std::string_view>& words = columns_[i].categories;
           const auto found = std::find(words.begin(), words.end(), cell.text);
           if (cell.kind != Cell::Kind::Text || found == words.end()) Mismatch(i);
-          sink.codes[k] = static_cast<std::int16_t>(found - words.begin());
+          last = {cell.text, static_cast<std::int16_t>(found - words.begin())};
+          sink.codes[k] = last.code;
           break;
         }
         case BlockColumnType::Text:
@@ -104,6 +113,11 @@ class ArraySink : public CaseSink {
   const std::vector<BlockSink>& sinks_;
   std::vector<std::vector<BlockText>>& texts_;
   std::vector<Cell> cells_;
+  struct Last {
+    std::string_view text;
+    std::int16_t code = -1;
+  };
+  std::vector<Last> last_ = std::vector<Last>(columns_.size());  // by column
 };
 
 }  // namespace

@@ -113,7 +113,22 @@ std::string ShellWarning(nbl::Units units, const std::vector<nbl::BlockOutputCol
 // kind, a name is not an input column or the units are not a word of
 // theirs, for the caller's general way (which says why); else (row, None,
 // warning) or (None, message, "") for a refused entry.
+// A float of `type`, a subclass of float without slots of its own (nbl.Figure),
+// made as the float it is (without a call of the type).
+py::object MakeFigure(PyTypeObject* type, double v) {
+  PyObject* o = type->tp_alloc(type, 0);
+  if (o == nullptr) throw py::error_already_set();
+  reinterpret_cast<PyFloatObject*>(o)->ob_fval = v;
+  return py::reinterpret_steal<py::object>(o);
+}
+
 py::object RunCaseNow(const py::dict& entries, const py::object& unitsWord, const py::object& figure) {
+  if (!PyType_Check(figure.ptr()) ||
+      !PyType_IsSubtype(reinterpret_cast<PyTypeObject*>(figure.ptr()), &PyFloat_Type) ||
+      reinterpret_cast<PyTypeObject*>(figure.ptr())->tp_basicsize != PyFloat_Type.tp_basicsize) {
+    throw py::type_error("figure must be a subclass of float without slots");
+  }
+  PyTypeObject* const figureType = reinterpret_cast<PyTypeObject*>(figure.ptr());
   if (!py::isinstance<py::str>(unitsWord)) return py::none();
   const std::optional<nbl::Units> parsed = nbl::ParseUnits(unitsWord.cast<std::string_view>());
   if (!parsed) return py::none();
@@ -172,7 +187,7 @@ py::object RunCaseNow(const py::dict& entries, const py::object& unitsWord, cons
         cell = py::none();
         break;
       case nbl::Cell::Kind::Number:
-        cell = figure(static_cast<double>(c.number));
+        cell = MakeFigure(figureType, static_cast<double>(c.number));
         break;
       case nbl::Cell::Kind::Integer:
         cell = py::int_(c.integer);
