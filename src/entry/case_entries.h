@@ -149,13 +149,14 @@ inline constexpr auto kEntryOfQuestion = [] {
 }();
 
 // Judgements kept from one case to the next, for a run of many cases (one
-// per thread): a prompt judges the same entry the same way, unless its
-// further rule reads the other entries, so a value that the cases share is
-// judged once.
+// per thread): a prompt judges the same entry the same way (with the same
+// value of the one field its further rule reads, the thickness's diameter),
+// so a value that the cases share is judged once.
 struct EntryMemo {
   struct Kept {
     bool valid = false;
     double entry = 0;
+    float reads = 0;  // the field the prompt's further rule reads, when it has one
     EntryJudgement judged;
   };
   std::array<Kept, kPromptCount> kept;  // by prompt, in the order of asking
@@ -214,10 +215,12 @@ inline Answer CaseAnswers::Number(const NumberPrompt& p, RunInputs& in) {
     return {true, field};
   }
   EntryJudgement judged;
-  if (memo_ != nullptr && p.alsoLegal == nullptr) {
+  if (memo_ != nullptr && (p.alsoLegal == nullptr || p.alsoLegalReads != nullptr)) {
     EntryMemo::Kept& kept = memo_->kept[k];
-    if (!kept.valid || std::memcmp(&kept.entry, &*entry, sizeof kept.entry) != 0) {
-      kept = {true, *entry, JudgeEntry(p, *entry, in)};
+    const float reads = p.alsoLegalReads != nullptr ? in.*p.alsoLegalReads : 0.0f;
+    if (!kept.valid || std::memcmp(&kept.entry, &*entry, sizeof kept.entry) != 0 ||
+        std::memcmp(&kept.reads, &reads, sizeof reads) != 0) {
+      kept = {true, *entry, reads, JudgeEntry(p, *entry, in)};
     }
     judged = kept.judged;
   } else {

@@ -71,6 +71,9 @@ struct NumberPrompt {
   bool refuseRoundedZero = false;
   // a further rule judged on the rounded value, with the other entries;
   bool (*alsoLegal)(float rounded, const RunInputs& in) = nullptr;
+  // the one field of the record that rule reads, if it reads only one (so
+  // that a judgement may be kept for the same entry and the same field);
+  float RunInputs::*alsoLegalReads = nullptr;
   // a rounded value above this becomes this, and that is echoed;
   float clampAbove = std::numeric_limits<float>::infinity();
   // ENTER is accepted only while the field is above 0, else ignored;

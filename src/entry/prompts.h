@@ -56,6 +56,7 @@ inline constexpr NumberPrompt kThicknessPrompt{
     .rounding = Rounding::Decimals3,
     .reset = kStartUpInputs.T,
     .alsoLegal = prompt_rules::PlateThicknessLegal,
+    .alsoLegalReads = &RunInputs::D,
     .legalNote = "T/D from 0.001 to 6 calibers",
 };
 

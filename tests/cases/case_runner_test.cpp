@@ -158,6 +158,20 @@ TEST(CaseRunner, ThreadsAreAtMostTheCores) {
   EXPECT_EQ(ShapeRun(1, 4096).threads, 1u);
 }
 
+TEST(EntryMemo, KeepsAThicknessJudgementOnlyForTheSameDiameter) {
+  // 10 inches is 3.3 calibers of a 3-inch shot, 10 of a 1-inch one (above
+  // the 6 allowed): a kept judgement must not carry over to another D.
+  EntryMemo memo;
+  CaseResult r;
+  for (int pass = 0; pass < 2; ++pass) {
+    RunCase({.D = 3, .T = 10}, memo, r);
+    EXPECT_FALSE(r.error);
+    RunCase({.D = 1, .T = 10}, memo, r);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->column, "T");
+  }
+}
+
 TEST(CasePlan, JudgesEachCellOnceAndRefusesWhatDoesNotFit) {
   std::string error;
   CasePlan plan;
