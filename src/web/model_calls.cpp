@@ -68,13 +68,55 @@ ojson FloatJson(float v) {
   return ojson::parse(text);
 }
 
+Units UnitsOf(const json& v, const std::string& what) {
+  if (v.is_string()) {
+    if (const std::optional<Units> units = ParseUnits(v.get<std::string>())) return *units;
+  }
+  throw Refused{400, what + " must be \"imperial\" or \"metric\""};
+}
+
 Units ReadUnits(const json& request) {
   const auto it = request.find("units");
   if (it == request.end() || it->is_null()) return Units::Imperial;
-  if (it->is_string()) {
-    if (const std::optional<Units> units = ParseUnits(it->get<std::string>())) return *units;
+  return UnitsOf(*it, "\"units\"");
+}
+
+// The units of each entry of the case: the request's, or those "entryUnits"
+// names for it ({"WT": "imperial"}). A page keeps each entry in the units it
+// was typed in, so that showing the case in other units never changes it.
+using EntryUnits = std::array<Units, kInputColumnCount>;
+EntryUnits ReadEntryUnits(const json& request, Units units) {
+  EntryUnits each;
+  each.fill(units);
+  const auto it = request.find("entryUnits");
+  if (it == request.end() || it->is_null()) return each;
+  if (!it->is_object()) throw Refused{400, "\"entryUnits\" must be an object of input columns"};
+  for (const auto& [key, value] : it->items()) {
+    const std::optional<std::size_t> index = FindInputColumn(key);
+    if (!index) throw Refused{400, "\"entryUnits\": no input column named '" + key + "'"};
+    each[*index] = UnitsOf(value, "\"entryUnits\" of " + key);
   }
-  throw Refused{400, "\"units\" must be \"imperial\" or \"metric\""};
+  return each;
+}
+
+// The case in the model's units, each entry converted from its own units.
+CaseInputs ToModelCase(const TableCase& values, const EntryUnits& units) {
+  CaseInputs c;
+  for (std::size_t i = 0; i < kInputColumns.size(); ++i) SetCaseInput(c, i, values[i], units[i]);
+  return c;
+}
+
+// One entry in the model's units, as the case takes it (a yes/no answer as
+// it is).
+double ModelValue(std::size_t column, double value, Units units) {
+  if (kInputColumns[column].number == nullptr) return value;
+  CaseInputs c;
+  SetCaseInput(c, column, value, units);
+  return *(c.*kInputColumns[column].number);
+}
+
+Units UnitsOfColumn(const EntryUnits& units, std::string_view column) {
+  return units[*FindInputColumn(column)];
 }
 
 // A JSON value as a message shows it: a prefix of its text. (The request's
@@ -394,7 +436,54 @@ ojson UnitJson(Quantity q) {
 
 ojson BoundJson(float v) { return std::isfinite(v) ? FloatJson(v) : ojson(nullptr); }
 
+// A limit of an entry in metric units: exact, since each factor is an exact
+// decimal (1000 inches are 25400 mm, 10^6 pounds 453592.37 kg).
+std::string MetricLimit(Quantity q, float limit) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.10g", static_cast<double>(limit) * MetricPerModel(q));
+  return text;
+}
+
+// The legal entries of a column in words, in the units of a table: the
+// model's words with its unit, and for a metric table the range in metric
+// units before them.
+std::string LegalIn(const InputColumn& col, Units units) {
+  const std::string legal = DescribeLegalEntries(*col.prompt);
+  const std::string_view modelUnit = UnitName(Units::Imperial, col.quantity);
+  if (modelUnit.empty()) return legal;
+  const std::string modelWords = legal + ", in " + std::string(modelUnit);
+  const Bounds& b = col.prompt->legal;
+  const bool low = std::isfinite(b.low);
+  const bool high = std::isfinite(b.high);
+  if (units == Units::Imperial || (!low && !high)) return modelWords;
+  const std::string unit = " " + std::string(UnitName(Units::Metric, col.quantity));
+  std::string range;
+  if (low) {
+    range = (b.lowIncluded ? "at least " : "above ") + MetricLimit(col.quantity, b.low) + (high ? "" : unit);
+  }
+  if (high) {
+    range += (low ? " and " : "") + std::string(b.highIncluded ? "at most " : "below ") +
+             MetricLimit(col.quantity, b.high) + unit;
+  }
+  std::string words = range + " (the model's entry: " + modelWords;
+  if (col.quantity == Quantity::Velocity) words += "; a metric velocity is taken to the nearest whole ft/s";
+  return words + ")";
+}
+
 std::string BuildColumnsReply() {
+  // The start-up values in metric units as a metric table shows the
+  // start-up case's entries, to the model's precision (15 pounds are
+  // 6.8039 kg).
+  const std::vector<std::string_view> names = OutputColumnNames(false);
+  std::vector<Cell> metric;
+  const CaseResult startUpCase = RunCase(CaseInputs{});
+  FillRow({1, 1, &startUpCase, {}, SolveKind::NotSolved}, Units::Metric, false, metric);
+  const auto metricStart = [&](const InputColumn& col, float start) {
+    for (std::size_t i = 0; i < names.size() && col.quantity != Quantity::None; ++i) {
+      if (names[i] == col.name && metric[i].kind == Cell::Kind::Number) return FloatJson(metric[i].number);
+    }
+    return FloatJson(start);
+  };
   ojson inputs = ojson::array();
   for (const InputColumn& col : kInputColumns) {
     const float start = StartUpValue(col);
@@ -403,11 +492,12 @@ std::string BuildColumnsReply() {
                 {"meaning", std::string(col.meaning)},
                 {"quantity", std::string(QuantityWord(col.quantity))},
                 {"unit", UnitJson(col.quantity)},
-                {"start", ojson{{"imperial", FloatJson(start)},
-                                {"metric", FloatJson(FromModel(Units::Metric, col.quantity, start))}}}};
+                {"start", ojson{{"imperial", FloatJson(start)}, {"metric", metricStart(col, start)}}}};
     if (col.prompt != nullptr) {
       entry["prompt"] = std::string(col.prompt->text);
       entry["legal"] = DescribeLegalEntries(*col.prompt);
+      entry["legalIn"] = ojson{{"imperial", LegalIn(col, Units::Imperial)},
+                               {"metric", LegalIn(col, Units::Metric)}};
       const Bounds& b = col.prompt->legal;
       entry["bounds"] = ojson{{"low", BoundJson(b.low)},
                               {"lowIncluded", b.lowIncluded},
@@ -415,6 +505,7 @@ std::string BuildColumnsReply() {
                               {"highIncluded", b.highIncluded}};
     } else {
       entry["legal"] = "yes or no";
+      entry["legalIn"] = ojson{{"imperial", "yes or no"}, {"metric", "yes or no"}};
     }
     inputs.push_back(std::move(entry));
   }
@@ -451,14 +542,16 @@ ojson WarningsJson(const ShellCheck& shells, Units units) {
 }
 
 Reply RunOne(const json& request) {
-  CheckRequest(request, {"units", "case"});
+  CheckRequest(request, {"units", "entryUnits", "case"});
   const Units units = ReadUnits(request);
+  const EntryUnits entryUnits = ReadEntryUnits(request, units);
   const TableCase values = ReadCase(request);
-  const CaseInputs c = ToCaseInputs(values, units);
+  const CaseInputs c = ToModelCase(values, entryUnits);
   const CaseResult r = RunCase(c);
   if (r.error) {
     // The questions up to the refused entry are known, for the form.
-    return {400, Dump(ojson{{"error", ErrorJson(*r.error, values, r, units)},
+    const Units refused = UnitsOfColumn(entryUnits, r.error->column);
+    return {400, Dump(ojson{{"error", ErrorJson(*r.error, values, r, refused)},
                             {"asked", AskedColumns(r)},
                             {"askedThrough", std::string(r.error->column)}})};
   }
@@ -477,17 +570,19 @@ Reply RunOne(const json& request) {
   body += row.View();
   body += ",\"report\":" + Dump(ojson(ReportText(r.in, r.res)));
   body += ",\"asked\":" + Dump(AskedColumns(r));
+  // The thickness entry's limits to the 3 decimals of an inch it keeps.
   body += ",\"thickness\":{\"min\":" +
-          FloatJsonText(FromModel(units, Quantity::Length, MinPlateThickness(r.in.D))) +
+          FloatJsonText(TableFigure(units, Quantity::Length, MinPlateThickness(r.in.D), 3)) +
           ",\"max\":" +
-          FloatJsonText(FromModel(units, Quantity::Length, MaxPlateThickness(r.in.D))) + "}}";
+          FloatJsonText(TableFigure(units, Quantity::Length, MaxPlateThickness(r.in.D), 3)) + "}}";
   return {200, std::move(body)};
 }
 
 Reply Table(const json& request, std::chrono::steady_clock::time_point deadline) {
-  CheckRequest(request, {"units", "case", "sweeps", "solve", "columns", "vary", "samples", "seed",
-                         "probability"});
+  CheckRequest(request, {"units", "entryUnits", "case", "sweeps", "solve", "columns", "vary", "samples",
+                         "seed", "probability"});
   const Units units = ReadUnits(request);
+  const EntryUnits entryUnits = ReadEntryUnits(request, units);
   const bool solving = ReadSolve(request);
   TableCase values = ReadCase(request);
   const std::vector<Sweep> sweeps = ReadSweeps(request, solving);
@@ -519,19 +614,33 @@ Reply Table(const json& request, std::chrono::steady_clock::time_point deadline)
   for (std::size_t i : chosen) head.push_back(std::string(names[i]));
   std::string body = "{\"units\":\"" + std::string(UnitsWord(units)) + "\",\"columns\":" + Dump(head) +
                      ",\"count\":" + std::to_string(*count) + ",\"rows\":";
-  // The one case over the grid of the sweeps, on this thread.
+  // The one case over the grid of the sweeps, on this thread. A case whose
+  // entries are in units of their own is planned in the model's units: each
+  // entry and each swept value converted as its own units convert it.
+  bool mixed = false;
+  for (std::size_t i = 0; i < kInputColumns.size(); ++i) mixed = mixed || (values[i] && entryUnits[i] != units);
+  // A spread is in the request's units, which such a plan does not read in.
+  if (mixed && sampling) throw Refused{400, "\"vary\" needs every entry in the request's units (no \"entryUnits\")"};
   CasePlan plan;
-  plan.units = units;
+  plan.units = mixed ? Units::Imperial : units;
   plan.solvingThickness = solving;
   plan.rowNumbers = {1};
   std::array<double, kInputColumnCount> given{};
   std::string error;
   for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
     if (!values[i]) continue;
-    given[i] = *values[i];
+    given[i] = mixed ? ModelValue(i, *values[i], entryUnits[i]) : *values[i];
     AddNumberColumn(plan, i, {&given[i], 1}, error);
   }
-  for (const Sweep& s : sweeps) plan.axes.push_back({s.column, s, {}});
+  for (const Sweep& s : sweeps) {
+    if (!mixed) {
+      plan.axes.push_back({s.column, s, {}});
+      continue;
+    }
+    PlanAxis axis{s.column, std::nullopt, {}};
+    for (long long k = 0; k < s.count; ++k) axis.values.push_back(ModelValue(s.column, s.Value(k), units));
+    plan.axes.push_back(std::move(axis));
+  }
   if (!PlanCases(plan, kMaxTableCases, error)) throw Refused{400, error};
   JsonRows rows(names, chosen);
   ShellCheck shells;

@@ -18,13 +18,18 @@ Response Error(int status, std::string_view message) {
 
 struct PathRoute {
   std::string_view path;
-  std::string_view method;  // the one method the path takes
+  std::string_view method;  // the one method the path takes (GET: HEAD too)
 };
 
 constexpr PathRoute kRoutes[] = {
     {"/", "GET"},           {"/app.js", "GET"},     {"/app.css", "GET"},
     {"/api/columns", "GET"}, {"/api/run", "POST"},  {"/api/table", "POST"},
 };
+
+// The methods a path takes, for the Allow header.
+std::string_view AllowedMethods(const PathRoute& route) {
+  return route.method == "GET" ? "GET, HEAD" : route.method;
+}
 
 Response Page(std::string_view path) {
   if (path == "/app.js") return {200, "text/javascript; charset=utf-8", std::string(kAppJs), {}};
@@ -59,16 +64,19 @@ Response Api(const Request& r) {
 }  // namespace
 
 Response Route(const Request& r) {
-  if (r.method != "GET" && r.method != "POST") {
-    Response res = Error(405, "only GET and POST are taken");
-    res.headers.emplace_back("Allow", "GET, POST");
+  // HEAD is answered wherever GET is, with GET's status and headers (the
+  // transport leaves the body out).
+  const std::string_view method = r.method == "HEAD" ? std::string_view("GET") : r.method;
+  if (method != "GET" && method != "POST") {
+    Response res = Error(405, "only GET, HEAD and POST are taken");
+    res.headers.emplace_back("Allow", "GET, HEAD, POST");
     return res;
   }
   for (const auto& route : kRoutes) {
     if (route.path != r.path) continue;
-    if (route.method != r.method) {
-      Response res = Error(405, std::string(r.path) + " takes " + std::string(route.method) + " only");
-      res.headers.emplace_back("Allow", std::string(route.method));
+    if (route.method != method) {
+      Response res = Error(405, std::string(r.path) + " takes " + std::string(AllowedMethods(route)) + " only");
+      res.headers.emplace_back("Allow", std::string(AllowedMethods(route)));
       return res;
     }
     return r.path.rfind("/api/", 0) == 0 ? Api(r) : Page(r.path);

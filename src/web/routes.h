@@ -1,6 +1,7 @@
 // What the server answers to one request, without the network: the page,
-// its script and style, and the JSON API. Only GET and POST are taken; every
-// answer carries the security headers (see SecurityHeaders).
+// its script and style, and the JSON API. Only GET, HEAD (wherever GET is)
+// and POST are taken; every answer carries the security headers (see
+// SecurityHeaders).
 #pragma once
 
 #include <chrono>

@@ -119,6 +119,40 @@ def test_every_answer_carries_the_security_headers_and_no_cookie(server):
     assert answers[0].headers["Content-Type"] == "text/html; charset=utf-8"
 
 
+@pytest.mark.parametrize("path", ["/", "/app.js", "/app.css", "/api/columns"])
+def test_head_is_answered_wherever_get_is(server, path):
+    get = server.get(path)
+    head = server.session.head(server.url + path, timeout=30)
+    assert head.status_code == get.status_code == 200
+    assert head.content == b""
+    # The length of GET's body as sent (compressed when the client takes it).
+    for name in ("Content-Type", "Content-Length", "Content-Encoding", "Content-Security-Policy"):
+        assert head.headers.get(name) == get.headers.get(name), name
+
+
+def test_entries_keep_their_own_units_whatever_the_reply_is_shown_in(server):
+    # The case typed in pounds and inches, shown in metric: the same figures
+    # as the case in the model's units, converted only for the reply.
+    case = {"D": 6, "WT": 2700, "T": 5, "OB": 30, "V": 2000}
+    kept = {"units": "metric", "case": case, "entryUnits": {n: "imperial" for n in case}}
+    metric = server.post("/api/run", kept).json()
+    imperial = server.post("/api/run", {"case": case}).json()
+    assert metric["report"] == imperial["report"]
+    same = {"D": 152.4, "WT": 1224.699399, "T": 127, "OB": 30, "V": 609.6}
+    same_figures(metric["row"], batch(csv_of(same), "--units", "metric")[0])
+    assert metric["row"]["WT"] == 1224.6993
+    # Entries in both units in one case: a metric velocity with inches.
+    mixed = server.post("/api/run", {"units": "imperial", "case": {"D": 6, "WT": 105, "V": 609.6},
+                                     "entryUnits": {"V": "metric"}}).json()
+    assert mixed["row"]["V"] == 2000
+    table = server.post("/api/table", {**kept, "sweeps": ["T=127:152.4:25.4"], "columns": ["T", "TN"]}).json()
+    assert [r["T"] for r in table["rows"]] == [127, 152.4]
+    e = error_of(server.post("/api/run", {"units": "metric", "case": {"V": 4000},
+                                          "entryUnits": {"V": "imperial"}}), 400)
+    assert e["message"].startswith("column V, value 4000 ft/s: refused"), e["message"]
+    error_of(server.post("/api/run", {"case": {}, "entryUnits": {"V": "furlongs"}}), 400)
+
+
 def error_of(r, status):
     assert r.status_code == status, r.text
     assert r.headers["Content-Type"] == "application/json; charset=utf-8"
@@ -136,7 +170,7 @@ def test_refusals_and_their_statuses(server):
     error_of(server.get("/api/run"), 405)
     r = server.session.delete(server.url + "/", timeout=30)
     error_of(r, 405)
-    assert r.headers["Allow"] == "GET, POST"
+    assert r.headers["Allow"] == "GET, HEAD, POST"
     e = error_of(server.post("/api/table", {"sweeps": ["T=1:2:0.001", "OB=0:99:1"]}), 413)
     assert "100000" in e["message"]
     # A body over 1 MB is refused before it is read whole; one just under is read.

@@ -1,12 +1,18 @@
 """The page in a real headless browser: the form for a capped 6-inch shell,
-the report with the batch program's true NBL, the metric toggle, the shared
-link, the charts; a screenshot for the documentation."""
+the report with the batch program's true NBL, the metric toggle that keeps
+the case, the shared link, a refused entry, the charts and their thresholds,
+the files to take away, other shells side by side, the page on a phone;
+screenshots at both sizes for the documentation."""
 
+import csv
+import io
 import os
 import re
 import shutil
 import subprocess
 import tempfile
+import time
+import xml.etree.ElementTree as ET
 
 import pytest
 from selenium import webdriver
@@ -18,6 +24,8 @@ from nbl_web_server import program
 
 # A capped 6-inch shell: the Navy 6-inch cap, its edge effect allowed.
 SHELL = {"D": "6", "WT": "105", "T": "5", "OB": "30", "CAPPCT": "20", "CAPNUM": "1", "V": "2000"}
+DESKTOP = (1280, 900)
+PHONE = (390, 844)
 
 
 @pytest.fixture(scope="module")
@@ -38,9 +46,22 @@ def browser():
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service(driver_path), options=options)
     driver.set_page_load_timeout(60)
+    # Files taken away land in a folder of the test's own.
+    driver.downloads = os.path.join(profile, "downloads")
+    os.makedirs(driver.downloads)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": driver.downloads})
+    screen(driver, DESKTOP)
     yield driver
     driver.quit()
     shutil.rmtree(profile, ignore_errors=True)
+
+
+def screen(driver, size):
+    """The page's viewport at that size (a phone's below 500 px wide, which
+    a desktop window of headless Chromium cannot be)."""
+    width, height = size
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 500})
 
 
 def wait(driver, condition, seconds=60):
@@ -57,8 +78,8 @@ def type_into(driver, column, text):
     box.send_keys(text)
 
 
-def report_text(driver):
-    return driver.find_element(By.ID, "report").get_attribute("textContent")
+def report_text(driver, shell=1):
+    return driver.find_element(By.ID, "report" if shell == 1 else f"report-{shell}").get_attribute("textContent")
 
 
 def wait_for_report(driver, old=None):
@@ -125,13 +146,6 @@ def test_the_form_gives_the_batch_programs_true_nbl(server, browser):
 
     wait(browser, charts_drawn)
     no_console_errors(browser)
-    shot = os.environ.get("NBL_WEB_SCREENSHOT")
-    if shot:
-        height = browser.execute_script("return document.documentElement.scrollHeight")
-        browser.set_window_size(1400, max(900, min(height + 40, 4000)))
-        browser.execute_script("window.scrollTo(0, 0)")
-        assert browser.save_screenshot(shot)
-        browser.set_window_size(1400, 1800)
 
 
 def test_metric_toggle_and_the_shared_link(server, browser):
@@ -210,4 +224,280 @@ def test_a_real_guns_shell_fills_the_form(server, browser):
     assert values == {"D": "16", "WT": "2048", "V": "2525"}
     note = browser.find_element(By.ID, "projectile-note").text
     assert "S16;S17" in note and "no source gives its windscreen, hood or cap" in note
+
+
+def open_case(driver, server, query, size=DESKTOP):
+    screen(driver, size)
+    driver.get(server.url + "/?" + query)
+    wait(driver, lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-ready") == "yes")
+    report = wait_for_report(driver)
+    wait(driver, charts_drawn)
+    return report
+
+
+def field_value(driver, column):
+    return driver.find_element(By.ID, "in-" + column).get_attribute("value")
+
+
+def unit_shown(driver, column):
+    return driver.find_element(By.CSS_SELECTOR, f'.field[data-column="{column}"] .unit').text
+
+
+def hint(driver, column):
+    return driver.find_element(By.CSS_SELECTOR, f'.field[data-column="{column}"] .hint').text
+
+
+def toggle_units(driver, to_metric):
+    old = report_text(driver)
+    driver.find_element(By.ID, "metric").click()
+    velocity = "m/s" if to_metric else "ft/s"
+    wait(driver, lambda d: d.find_elements(By.ID, "report") and d.find_element(By.ID, "verdict").is_displayed()
+         and f"striking velocity" in d.find_element(By.ID, "verdict").text
+         and d.find_element(By.ID, "verdict").text.split("striking velocity ")[1].split(",")[0].endswith(velocity))
+    wait(driver, charts_drawn)
+    return wait_for_report(driver), old
+
+
+def test_the_unit_switch_keeps_the_case_figure_for_figure(server, browser):
+    # A 16-inch, 2700-pound shell typed in the model's units.
+    case = "D=16&WT=2700&T=12&OB=20&V=1900"
+    imperial = open_case(browser, server, case)
+    metric, _ = toggle_units(browser, True)
+    assert metric == imperial
+    # Shown in metric as the batch program's metric row shows the case.
+    assert (field_value(browser, "WT"), unit_shown(browser, "WT")) == ("1224.6993", "kg")
+    assert (field_value(browser, "D"), unit_shown(browser, "D")) == ("406.4", "mm")
+    # The hints in the chosen units, to the model's precision.
+    assert hint(browser, "WT").startswith("start-up 6.8039 kg; legal: above 0 and at most 453592.37 kg")
+    assert "at most 25400 mm" in hint(browser, "D")
+    assert "with D = 406.4 mm: 0.41 to 2438.4 mm" in hint(browser, "T")
+    # The link of the metric page names the entries typed in inches and pounds.
+    link = browser.current_url
+    assert "units=metric" in link and "imperial=" in link
+    back, _ = toggle_units(browser, False)
+    assert back == imperial
+    assert field_value(browser, "WT") == "2700"
+    browser.get(link)
+    assert wait_for_report(browser) == imperial
+    # An entry typed in metric units is the metric case, shown in inches.
+    type_into(browser, "V", "600")
+    browser.find_element(By.ID, "run").click()
+    typed = wait_for_report(browser, imperial)
+    assert "Striking Velocity (V) = 1969 ft/sec" in typed
+    toggle_units(browser, False)
+    assert (field_value(browser, "V"), unit_shown(browser, "V")) == ("1969", "ft/s")
+    assert report_text(browser) == typed
+    no_console_errors(browser)
+
+
+def test_a_refused_entry_leaves_no_figures_of_the_case_before(server, browser):
+    open_case(browser, server, "D=6&WT=105&T=5&OB=30&V=2000")
+    type_into(browser, "OB", "85")
+    browser.find_element(By.ID, "run").click()
+    wait(browser, lambda d: d.find_element(By.ID, "error").is_displayed())
+    assert "column OB, value 85" in browser.find_element(By.ID, "error").text
+    for shown in ("verdict", "nbl-figure", "zone-figure", "takeaway"):
+        assert not browser.find_element(By.ID, shown).is_displayed(), shown
+    assert not browser.find_elements(By.CSS_SELECTOR, "#reports pre")
+    assert not browser.find_elements(By.CSS_SELECTOR, "#nbl-chart path.nbl-line")
+
+
+# Every element's text in CSS pixels as drawn (an SVG text scaled with its
+# chart), the smallest first; the labels and inputs that overlap.
+SMALLEST_TEXT = """
+const out = [];
+for (const e of document.querySelectorAll('body *')) {
+  const own = [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim() !== '');
+  if (!own || e.getClientRects().length === 0) continue;
+  let px = parseFloat(getComputedStyle(e).fontSize);
+  if (e instanceof SVGElement) px *= e.ownerSVGElement.getScreenCTM().a;
+  out.push([px, e.tagName + ' ' + e.textContent.trim().slice(0, 30)]);
+}
+out.sort((a, b) => a[0] - b[0]);
+return out.slice(0, 3);
+"""
+
+OVERLAPS = """
+const out = [];
+for (const f of document.querySelectorAll('.field')) {
+  if (f.hidden) continue;
+  const input = f.querySelector('input').getBoundingClientRect();
+  for (const part of f.querySelectorAll('.name, .meaning')) {
+    const b = part.getBoundingClientRect();
+    if (b.right > input.left + 1 && b.left < input.right - 1 && b.bottom > input.top + 1 && b.top < input.bottom - 1)
+      out.push(f.dataset.column);
+  }
+}
+return out;
+"""
+
+# The report's widest line: scrolled to its end, where its last character is.
+LAST_COLUMN = """
+const pre = document.getElementById('report');
+pre.scrollIntoView();
+pre.scrollLeft = pre.scrollWidth;
+let widest = null, end = 0;
+const walker = document.createTreeWalker(pre, NodeFilter.SHOW_TEXT);
+for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+  let at = 0;
+  for (const line of n.textContent.split('\\n')) {
+    if (line.length > 0) {
+      const r = document.createRange();
+      r.setStart(n, at + line.length - 1);
+      r.setEnd(n, at + line.length);
+      const b = r.getBoundingClientRect();
+      if (b.right > end) { end = b.right; widest = line; }
+    }
+    at += line.length + 1;
+  }
+}
+const box = pre.getBoundingClientRect();
+return [end, Math.min(box.right, window.innerWidth), widest, pre.scrollWidth > pre.clientWidth];
+"""
+
+
+@pytest.mark.parametrize("size", [DESKTOP, PHONE], ids=["desktop", "phone"])
+def test_the_page_reads_at_desktop_and_phone_sizes(server, browser, size):
+    query = "&".join(f"{k}={v}" for k, v in SHELL.items()) + "&EDGEON=Y&vs=CAPPCT=0"
+    open_case(browser, server, query, size)
+    wait(browser, lambda d: d.find_elements(By.ID, "report-2"))
+    width = browser.execute_script("return window.innerWidth")
+    assert width == size[0]
+    # Nothing wider than the screen but the report, which scrolls.
+    assert browser.execute_script("return document.documentElement.scrollWidth") <= width
+    smallest = browser.execute_script(SMALLEST_TEXT)
+    assert smallest[0][0] >= 11, smallest
+    assert browser.execute_script(OVERLAPS) == []
+    end, right, line, scrolls = browser.execute_script(LAST_COLUMN)
+    assert end <= right + 0.5, (end, right, line)
+    assert scrolls == (size == PHONE)
+    # The verdict line can be read whole too.
+    mark = browser.find_element(By.CSS_SELECTOR, "#report mark.verdict-line")
+    assert mark.text.startswith(">>** A NOSE-FIRST PENETRATION")
+    # Each chart fits the screen, its legend beside or under the plot, never on it.
+    for chart in ("nbl-chart", "zone-chart"):
+        box = browser.execute_script(f"""
+            const svg = document.getElementById('{chart}');
+            const plot = svg.querySelector('rect.plot').getBoundingClientRect();
+            const legend = [...svg.querySelectorAll('.legend:not(.threshold-note)')].map((e) => e.getBoundingClientRect());
+            return [svg.getBoundingClientRect().right, window.innerWidth,
+                    legend.filter((b) => b.right > plot.left && b.left < plot.right && b.bottom > plot.top && b.top < plot.bottom).length];""")
+        assert box[0] <= box[1] and box[2] == 0, (chart, box)
+    no_console_errors(browser)
+    shot = os.environ.get("NBL_WEB_SCREENSHOT" if size == DESKTOP else "NBL_WEB_PHONE_SCREENSHOT")
+    if shot:
+        browser.execute_script("document.getElementById('vs-2').value = ''")
+        browser.find_element(By.ID, "run").click()
+        wait(browser, lambda d: not d.find_elements(By.ID, "report-2") and d.find_elements(By.ID, "report"))
+        wait(browser, charts_drawn)
+        height = browser.execute_script("return document.documentElement.scrollHeight")
+        screen(browser, (size[0], min(height, 4000)))
+        browser.execute_script("window.scrollTo(0, 0)")
+        time.sleep(0.3)
+        assert browser.save_screenshot(shot)
+    screen(browser, DESKTOP)
+
+
+def downloaded(driver, name_end, before):
+    def done(_):
+        new = [f for f in os.listdir(driver.downloads) if f.endswith(name_end) and f not in before]
+        return new[0] if new else None
+    name = wait(driver, done)
+    with open(os.path.join(driver.downloads, name), "rb") as f:
+        return f.read()
+
+
+def take_away(driver, selector, name_end):
+    before = set(os.listdir(driver.downloads))
+    driver.find_element(By.CSS_SELECTOR, selector).click()
+    return downloaded(driver, name_end, before)
+
+
+def test_results_to_take_away(server, browser):
+    case = {**SHELL, "EDGEON": "Y"}
+    report = open_case(browser, server, "&".join(f"{k}={v}" for k, v in case.items()))
+    assert take_away(browser, "#save-report", "-report.txt").decode() == report
+    # The table behind the NBL chart: the batch program's CSV of those cases.
+    table = take_away(browser, '[data-save="nbl"][data-as="csv"]', "-nbl.csv").decode()
+    rows = list(csv.DictReader(io.StringIO(table)))
+    assert len(rows) == 6 * 81
+    fixed = {k: v for k, v in case.items() if k not in ("T", "OB")}
+    names = list(fixed) + ["T", "OB"]
+    cases = "".join(",".join([*fixed.values(), r["T"], r["OB"]]) + "\n" for r in rows)
+    columns = next(csv.reader(io.StringIO(table)))
+    run = subprocess.run([program("NBL_BATCH"), "--columns", ",".join(columns)],
+                         input=",".join(names) + "\n" + cases, capture_output=True, text=True, timeout=60)
+    assert run.stdout == table
+    svg = take_away(browser, '[data-save="nbl"][data-as="svg"]', "-nbl.svg")
+    root = ET.fromstring(svg)
+    assert root.tag == "{http://www.w3.org/2000/svg}svg"
+    assert len(root.findall(".//{http://www.w3.org/2000/svg}path[@class='nbl-line']")) >= 6
+    png = take_away(browser, '[data-save="zone"][data-as="png"]', "-zone.png")
+    assert png[:8] == b"\x89PNG\r\n\x1a\n"
+    width, height = int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")
+    svg_size = browser.execute_script(
+        "const s = document.getElementById('zone-chart'); return [+s.getAttribute('width'), +s.getAttribute('height')]")
+    assert [width, height] == [2 * svg_size[0], 2 * svg_size[1]]
+    no_console_errors(browser)
+
+
+def type_changes(driver, shell, text):
+    box = driver.find_element(By.ID, f"vs-{shell}")
+    box.clear()
+    box.send_keys(text)
+
+
+def test_shells_side_by_side(server, browser):
+    base = "D=6&WT=105&T=5&OB=30&CAPPCT=20&CAPNUM=1&V=2000"
+    open_case(browser, server, base)
+    type_changes(browser, 2, "CAPPCT=0")
+    type_changes(browser, 3, "WT=130 V=1800")
+    browser.find_element(By.ID, "run").click()
+    wait(browser, lambda d: d.find_elements(By.ID, "report-3") and charts_drawn(d)
+         and d.find_elements(By.CSS_SELECTOR, '#nbl-chart path.nbl-line[data-shell="3"]'))
+    case = {"D": 6, "WT": 105, "T": 5, "OB": 30, "CAPPCT": 20, "CAPNUM": 1, "V": 2000}
+    for shell, changes in ((1, {}), (2, {"CAPPCT": 0}), (3, {"WT": 130, "V": 1800})):
+        expected = server.post("/api/run", {"case": {**case, **changes}}).json()["report"]
+        assert report_text(browser, shell) == expected, shell
+        assert browser.find_elements(By.CSS_SELECTOR, f'#nbl-chart path.nbl-line[data-shell="{shell}"]')
+    legends = [e.text for e in browser.find_elements(By.CSS_SELECTOR, "#nbl-chart .shell-legend")]
+    assert legends == ["1: 6 in, 105 lb, cap 20 % #1, V 2000 ft/s", "2: 6 in, 105 lb, V 2000 ft/s",
+                       "3: 6 in, 130 lb, cap 20 % #1, V 1800 ft/s"]
+    assert len(browser.find_elements(By.CSS_SELECTOR, "#zone-chart path.zone-edges")) == 2
+    link = browser.current_url
+    assert link.count("vs=") == 2
+    browser.get(link)
+    wait(browser, lambda d: d.find_elements(By.ID, "report-3"))
+    assert browser.find_element(By.ID, "vs-3").get_attribute("value") == "WT=130 V=1800"
+    # A refused change is said beside its shell; the others stand.
+    type_changes(browser, 2, "OB=99")
+    browser.find_element(By.ID, "run").click()
+    wait(browser, lambda d: d.find_elements(By.CSS_SELECTOR, "#reports .shell-error"))
+    assert "Shell 2 (OB=99): column OB, value 99" in browser.find_element(By.CSS_SELECTOR, "#reports .shell-error").text
+    wait(browser, lambda d: d.find_elements(By.ID, "report-3") and charts_drawn(d))
+    no_console_errors(browser)
+
+
+def test_a_line_breaks_at_each_threshold_of_the_model(server, browser):
+    # The 16-inch shell of the issue: its cap shatters between 10.55 and 10.56
+    # inches at normal; a capped 8-inch shell meets its edge effect at high
+    # obliquity (from 4 inches at 50 degrees).
+    open_case(browser, server, "D=16&WT=2700&T=10.5&OB=0&CAPPCT=10&CAPNUM=1&V=1500")
+    marks = browser.execute_script("""
+        return [...document.querySelectorAll('#nbl-chart path.threshold')].map((m) =>
+            [+m.dataset.ob, m.dataset.note, +m.dataset.tBefore, +m.dataset.tAfter]);""")
+    shatters = [m for m in marks if m[0] == 0 and m[1] == "cap shatters"]
+    assert len(shatters) == 1 and shatters[0][2] <= 10.55 < 10.56 <= shatters[0][3], marks
+    # No segment across a threshold: each line is cut into one run more than
+    # its thresholds.
+    for ob in (0, 15, 30, 45, 60, 75):
+        runs = browser.find_elements(By.CSS_SELECTOR, f'#nbl-chart path.nbl-line[data-ob="{ob}"]')
+        assert len(runs) == len([m for m in marks if m[0] == ob]) + 1, ob
+    notes = [e.text for e in browser.find_elements(By.CSS_SELECTOR, "#nbl-chart .threshold-note")]
+    assert "cap shatters" in notes
+    open_case(browser, server, "D=8&WT=260&T=3&OB=50&CAPPCT=15&CAPNUM=1&EDGEON=Y&V=1500")
+    marks = browser.execute_script("""
+        return [...document.querySelectorAll('#nbl-chart path.threshold')].map((m) =>
+            [+m.dataset.ob, m.dataset.note, +m.dataset.tBefore, +m.dataset.tAfter]);""")
+    assert any(m[0] >= 60 and "edge effect" in m[1] for m in marks), marks
     no_console_errors(browser)
