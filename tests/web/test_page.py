@@ -390,9 +390,13 @@ def test_the_page_reads_at_desktop_and_phone_sizes(server, browser, size):
         browser.find_element(By.ID, "run").click()
         wait(browser, lambda d: not d.find_elements(By.ID, "report-2") and d.find_elements(By.ID, "report"))
         wait(browser, charts_drawn)
+        # The whole page on a desktop; on a phone, the results from the verdict
+        # down (the form above them is one long column).
         height = browser.execute_script("return document.documentElement.scrollHeight")
-        screen(browser, (size[0], min(height, 4000)))
-        browser.execute_script("window.scrollTo(0, 0)")
+        screen(browser, (size[0], min(height, 2400) if size == DESKTOP else 1500))
+        wait(browser, charts_drawn)
+        browser.execute_script("window.scrollTo(0, 0)" if size == DESKTOP else
+                               "document.getElementById('results').scrollIntoView()")
         time.sleep(0.3)
         assert browser.save_screenshot(shot)
     screen(browser, DESKTOP)
