@@ -55,7 +55,7 @@ def test_a_method_not_taken_gets_405(server, line):
     raw = exchange(server, line + b"\r\n" + HOST.encode() + b"Connection: close\r\n\r\n")
     assert answers(raw) == [b"405"], raw
     assert b"\r\nAllow: GET" in raw
-    assert "only GET and POST" in body_of(raw)["error"]["message"]
+    assert "only GET, HEAD and POST" in body_of(raw)["error"]["message"]
 
 
 SMUGGLED = b"GET /api/columns HTTP/1.1\r\n" + HOST.encode() + b"\r\n"
