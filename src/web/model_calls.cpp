@@ -59,15 +59,6 @@ std::string ExactText(double v) {
   return text;
 }
 
-// A float cell or figure as the batch program's JSON writes it (whole values
-// as integers, others by their shortest text), read back as a JSON number.
-ojson FloatJson(float v) {
-  if (!std::isfinite(v)) return nullptr;
-  char text[40];
-  *JsonNumberText(v, text) = '\0';
-  return ojson::parse(text);
-}
-
 Units UnitsOf(const json& v, const std::string& what) {
   if (v.is_string()) {
     if (const std::optional<Units> units = ParseUnits(v.get<std::string>())) return *units;
@@ -434,7 +425,14 @@ ojson UnitJson(Quantity q) {
                {"metricPerModel", MetricPerModel(q)}};
 }
 
-ojson BoundJson(float v) { return std::isfinite(v) ? FloatJson(v) : ojson(nullptr); }
+// One member of an object put together as text: `"key":value`, a comma
+// before every member but the first.
+void Member(std::string& object, std::string_view key, const std::string& value) {
+  if (object.size() > 1) object += ',';
+  object += Dump(ojson(std::string(key))) + ":" + value;
+}
+
+std::string TextJson(std::string_view text) { return Dump(ojson(std::string(text))); }
 
 // A limit of an entry in metric units: exact, since each factor is an exact
 // decimal (1000 inches are 25400 mm, 10^6 pounds 453592.37 kg).
@@ -480,35 +478,45 @@ std::string BuildColumnsReply() {
   FillRow({1, 1, &startUpCase, {}, SolveKind::NotSolved}, Units::Metric, false, metric);
   const auto metricStart = [&](const InputColumn& col, float start) {
     for (std::size_t i = 0; i < names.size() && col.quantity != Quantity::None; ++i) {
-      if (names[i] == col.name && metric[i].kind == Cell::Kind::Number) return FloatJson(metric[i].number);
+      if (names[i] == col.name && metric[i].kind == Cell::Kind::Number) return FloatJsonText(metric[i].number);
     }
-    return FloatJson(start);
+    return FloatJsonText(start);
   };
-  ojson inputs = ojson::array();
+  // The input columns put together as text, each float written by the rule
+  // of the rows (FloatJsonText).
+  std::string inputs = "[";
   for (const InputColumn& col : kInputColumns) {
     const float start = StartUpValue(col);
-    ojson entry{{"name", std::string(col.name)},
-                {"kind", col.flag != nullptr ? "yesno" : "number"},
-                {"meaning", std::string(col.meaning)},
-                {"quantity", std::string(QuantityWord(col.quantity))},
-                {"unit", UnitJson(col.quantity)},
-                {"start", ojson{{"imperial", FloatJson(start)}, {"metric", metricStart(col, start)}}}};
+    std::string entry = "{";
+    Member(entry, "name", TextJson(col.name));
+    Member(entry, "kind", TextJson(col.flag != nullptr ? "yesno" : "number"));
+    Member(entry, "meaning", TextJson(col.meaning));
+    Member(entry, "quantity", TextJson(QuantityWord(col.quantity)));
+    Member(entry, "unit", Dump(UnitJson(col.quantity)));
+    std::string startJson = "{";
+    Member(startJson, "imperial", FloatJsonText(start));
+    Member(startJson, "metric", metricStart(col, start));
+    Member(entry, "start", startJson + "}");
     if (col.prompt != nullptr) {
-      entry["prompt"] = std::string(col.prompt->text);
-      entry["legal"] = DescribeLegalEntries(*col.prompt);
-      entry["legalIn"] = ojson{{"imperial", LegalIn(col, Units::Imperial)},
-                               {"metric", LegalIn(col, Units::Metric)}};
+      Member(entry, "prompt", TextJson(col.prompt->text));
+      Member(entry, "legal", TextJson(DescribeLegalEntries(*col.prompt)));
+      Member(entry, "legalIn", Dump(ojson{{"imperial", LegalIn(col, Units::Imperial)},
+                                          {"metric", LegalIn(col, Units::Metric)}}));
       const Bounds& b = col.prompt->legal;
-      entry["bounds"] = ojson{{"low", BoundJson(b.low)},
-                              {"lowIncluded", b.lowIncluded},
-                              {"high", BoundJson(b.high)},
-                              {"highIncluded", b.highIncluded}};
+      std::string bounds = "{";
+      Member(bounds, "low", FloatJsonText(b.low));
+      Member(bounds, "lowIncluded", b.lowIncluded ? "true" : "false");
+      Member(bounds, "high", FloatJsonText(b.high));
+      Member(bounds, "highIncluded", b.highIncluded ? "true" : "false");
+      Member(entry, "bounds", bounds + "}");
     } else {
-      entry["legal"] = "yes or no";
-      entry["legalIn"] = ojson{{"imperial", "yes or no"}, {"metric", "yes or no"}};
+      Member(entry, "legal", TextJson("yes or no"));
+      Member(entry, "legalIn", Dump(ojson{{"imperial", "yes or no"}, {"metric", "yes or no"}}));
     }
-    inputs.push_back(std::move(entry));
+    if (inputs.size() > 1) inputs += ',';
+    inputs += entry + "}";
   }
+  inputs += "]";
   ojson outputs = ojson::array();
   for (const OutputColumnHelp& col : OutputColumnsHelp(true)) {
     outputs.push_back(ojson{{"name", std::string(col.name)},
@@ -526,10 +534,12 @@ std::string BuildColumnsReply() {
                                 {"muzzleVelocity", p.muzzleVelocityFps},
                                 {"sources", p.sources}});
   }
-  return Dump(ojson{{"inputs", inputs},
-                    {"outputs", outputs},
-                    {"projectiles", projectiles},
-                    {"maxTableCases", kMaxTableCases}});
+  std::string reply = "{";
+  Member(reply, "inputs", inputs);
+  Member(reply, "outputs", Dump(outputs));
+  Member(reply, "projectiles", Dump(projectiles));
+  Member(reply, "maxTableCases", Dump(ojson(kMaxTableCases)));
+  return reply + "}";
 }
 
 // The warnings beside the figures: the shell that no real projectile
