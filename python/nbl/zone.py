@@ -11,7 +11,6 @@ USERNBL and V, which belong to each plate. A plate is a thickness, or a dict
 and gives mm, kg and m/s; the range table carries its own units.
 """
 
-import json
 import numbers
 import os
 
@@ -203,13 +202,13 @@ def immune_zone(range_table, shell=None, *, belt, deck, belt_inclination=0, deck
                      belt_inclination=float(belt_inclination), deck_slope=float(deck_slope),
                      target_angle=float(target_angle), units=units,
                      projectile=projectile or "")
-    text = _nbl.immune_zone(arguments["range_table"], arguments["shell"], arguments["belt"],
+    record = _nbl.immune_zone(arguments["range_table"], arguments["shell"], arguments["belt"],
                             arguments["belt_inclination"], arguments["deck"],
                             arguments["deck_slope"], arguments["target_angle"], units,
                             arguments["projectile"])
     if not projectile:  # a sourced shell is a real one
         _table.warn_shell(_nbl.shell_warning(arguments["shell"], units))
-    zone = ImmuneZone(json.loads(text), arguments)
+    zone = ImmuneZone(record, arguments)
     if vary is not None:
         if projectile:
             raise TypeError("vary= with projectile=: give the shell's D and WT in its entries")
@@ -218,7 +217,7 @@ def immune_zone(range_table, shell=None, *, belt, deck, belt_inclination=0, deck
             arguments["belt_inclination"], arguments["deck"], arguments["deck_slope"],
             arguments["target_angle"], units, _table.spread_texts(vary), int(samples), int(seed),
             int(jobs) if jobs is not None else _table.default_jobs())
-        zone.spread = ZoneSpread(json.loads(spread))
+        zone.spread = ZoneSpread(spread)
     return zone
 
 
@@ -248,10 +247,10 @@ def spaced_plates(shell, velocity, plates, *, obliquity=0, units="imperial", pro
             raise ValueError("the first plate takes no spacing angle (its obliquity is obliquity=)")
         sequence.append(_plate(p, f"plate {i + 1}") + (spacing,))
     entries = _shell({} if shell is None else shell)
-    text, note = _nbl.spaced_plates(entries, float(velocity), float(obliquity), sequence,
+    lines, note = _nbl.spaced_plates(entries, float(velocity), float(obliquity), sequence,
                                     check_units(units), projectile or "")
     if not projectile:  # a sourced shell is a real one
         _table.warn_shell(_nbl.shell_warning(entries, check_units(units)))
-    frame = pd.DataFrame(json.loads(text))
+    frame = pd.DataFrame(lines)
     frame.attrs["notes"] = [note] if note else []
     return frame

@@ -240,17 +240,44 @@ ZoneRowSink ZoneWriter::Rows() {
   return sink;
 }
 
+namespace {
+
+// A row of the study as its JSON record holds it.
+Json RowRecord(const ZoneRow& row, Units units, const std::vector<std::string>& names) {
+  Json r = Json::object();
+  r["RANGE"] = JsonValue(Plain(row.at.range));
+  r["FALL"] = JsonValue(FallText(row));
+  r["belt"] = JsonObject(names, StrikeCellTexts(row.belt, units, &row.beltDefeated));
+  r["deck"] = JsonObject(names, StrikeCellTexts(row.deck, units, &row.deckDefeated));
+  return r;
+}
+
+// The zone and the notes, the members after the rows.
+Json TailRecord(const Zone& zone, RangeUnit unit) {
+  Json tail = Json::object();
+  Json z = Json::object();
+  z["inner"] = zone.inner ? JsonValue(Plain(*zone.inner)) : Json(nullptr);
+  z["outer"] = zone.outer ? JsonValue(Plain(*zone.outer)) : Json(nullptr);
+  z["immune"] = zone.immune;
+  z["from"] = zone.immune ? JsonValue(Plain(zone.from)) : Json(nullptr);
+  z["to"] = zone.immune ? JsonValue(Plain(zone.to)) : Json(nullptr);
+  z["to_table_end"] = zone.toTableEnd;
+  z["summary"] = ZoneSummary(zone, unit);
+  tail["zone"] = std::move(z);
+  tail["notes"] = zone.notes;
+  return tail;
+}
+
+}  // namespace
+
 void ZoneWriter::Format(const ZoneRow& row, std::string& text) const {
+  if (format_ == ZoneFormat::Json) {
+    text = Indented(RowRecord(row, units_, strikeNames_).dump(1), "  ");
+    return;
+  }
   const std::vector<std::string> belt = StrikeCellTexts(row.belt, units_, &row.beltDefeated);
   const std::vector<std::string> deck = StrikeCellTexts(row.deck, units_, &row.deckDefeated);
-  if (format_ == ZoneFormat::Json) {
-    Json r = Json::object();
-    r["RANGE"] = JsonValue(Plain(row.at.range));
-    r["FALL"] = JsonValue(FallText(row));
-    r["belt"] = JsonObject(strikeNames_, belt);
-    r["deck"] = JsonObject(strikeNames_, deck);
-    text = Indented(r.dump(1), "  ");
-  } else if (format_ == ZoneFormat::Csv) {
+  if (format_ == ZoneFormat::Csv) {
     text = CsvField(Plain(row.at.range)) + "," + CsvField(FallText(row));
     for (const auto* texts : {&belt, &deck}) {
       for (const std::string& t : *texts) text += "," + CsvField(t);
@@ -303,19 +330,8 @@ bool ZoneWriter::Flush() {
 bool ZoneWriter::End(const Zone& zone) {
   const std::string unit(RangeUnitName(table_.unit));
   if (format_ == ZoneFormat::Json) {
-    Json tail = Json::object();
-    Json z = Json::object();
-    z["inner"] = zone.inner ? JsonValue(Plain(*zone.inner)) : Json(nullptr);
-    z["outer"] = zone.outer ? JsonValue(Plain(*zone.outer)) : Json(nullptr);
-    z["immune"] = zone.immune;
-    z["from"] = zone.immune ? JsonValue(Plain(zone.from)) : Json(nullptr);
-    z["to"] = zone.immune ? JsonValue(Plain(zone.to)) : Json(nullptr);
-    z["to_table_end"] = zone.toTableEnd;
-    z["summary"] = ZoneSummary(zone, table_.unit);
-    tail["zone"] = std::move(z);
-    tail["notes"] = zone.notes;
     out_ += rows_ == 0 ? "]" : "\n ]";
-    out_ += ",\n" + tail.dump(1).substr(2) + "\n";
+    out_ += ",\n" + TailRecord(zone, table_.unit).dump(1).substr(2) + "\n";
     return Flush();
   }
   if (format_ == ZoneFormat::Csv) return Flush();
@@ -352,37 +368,47 @@ bool ZoneWriter::End(const Zone& zone) {
   return Flush();
 }
 
-std::optional<std::string> ZoneStudyText(const ZoneSetup& setup, const RangeTable& table,
-                                         ZoneFormat format, std::string& error,
-                                         const std::string& note) {
-  std::string text;
-  ZoneWriter writer(table, setup.units, format, [&](std::string_view part) {
-    text += part;
+std::optional<Json> ZoneStudyRecord(const ZoneSetup& setup, const RangeTable& table,
+                                    std::string& error, const std::string& note) {
+  const std::vector<std::string> names = StrikeColumnNames(true);
+  Json rows = Json::array();
+  ZoneRowSink sink;
+  sink.take = [&](const ZoneRow& row, std::string&) {
+    rows.push_back(RowRecord(row, setup.units, names));
     return true;
-  });
-  std::optional<Zone> zone = ComputeZone(setup, table, error, writer.Rows());
+  };
+  std::optional<Zone> zone = ComputeZone(setup, table, error, sink);
   if (!zone) return std::nullopt;
   if (!note.empty()) zone->notes.push_back(note);
-  writer.End(*zone);
-  return text;
+  Json out = Json::object();
+  out["units"] = std::string(UnitsWord(setup.units));
+  out["range_unit"] = std::string(RangeUnitName(table.unit));
+  out["rows"] = std::move(rows);
+  Json tail = TailRecord(*zone, table.unit);
+  for (auto& [key, value] : tail.items()) out[key] = std::move(value);
+  return out;
+}
+
+Json SpacedRecord(const std::vector<SpacedLine>& lines, const std::vector<SpacedPlate>& plates,
+                  Units units) {
+  const std::vector<std::string> names = StrikeColumnNames(false);
+  Json out = Json::array();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Json line = Json::object();
+    line["PLATE"] = static_cast<long long>(i + 1);
+    line["SPACING"] = i == 0 ? Json(nullptr) : JsonValue(Plain(plates[i].spacing));
+    const std::vector<std::string> cells = StrikeCellTexts(lines[i].strike, units, nullptr);
+    for (std::size_t k = 0; k < names.size(); ++k) line[names[k]] = JsonValue(cells[k]);
+    line["STOP"] = lines[i].stop.empty() ? Json(nullptr) : Json(lines[i].stop);
+    out.push_back(std::move(line));
+  }
+  return out;
 }
 
 std::string SpacedText(const std::vector<SpacedLine>& lines, const std::vector<SpacedPlate>& plates,
                        Units units, ZoneFormat format) {
+  if (format == ZoneFormat::Json) return SpacedRecord(lines, plates, units).dump(1) + "\n";
   const std::vector<std::string> names = StrikeColumnNames(false);
-  if (format == ZoneFormat::Json) {
-    Json out = Json::array();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      Json line = Json::object();
-      line["PLATE"] = static_cast<long long>(i + 1);
-      line["SPACING"] = i == 0 ? Json(nullptr) : JsonValue(Plain(plates[i].spacing));
-      const std::vector<std::string> cells = StrikeCellTexts(lines[i].strike, units, nullptr);
-      for (std::size_t k = 0; k < names.size(); ++k) line[names[k]] = JsonValue(cells[k]);
-      line["STOP"] = lines[i].stop.empty() ? Json(nullptr) : Json(lines[i].stop);
-      out.push_back(std::move(line));
-    }
-    return out.dump(1) + "\n";
-  }
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> header = {"PLATE", "SPACING"};
   header.insert(header.end(), names.begin(), names.end());
@@ -405,60 +431,73 @@ std::string SpacedText(const std::vector<SpacedLine>& lines, const std::vector<S
 }
 
 
-std::string ZoneSpreadText(const ZoneSpread& spread, const RangeTable& table, Units units,
-                           std::uint64_t seed, ZoneFormat format) {
-  const std::string unit(RangeUnitName(table.unit));
+namespace {
+
+// The columns of the spread's points, and a point's cells.
+const std::vector<std::string> kSpreadNames = {
+    "RANGE",      "FALL",         "BELT_OB",      "BELT_P_PEN",   "BELT_P_PEN_LO",
+    "BELT_P_PEN_HI", "DECK_OB",   "DECK_P_PEN",   "DECK_P_PEN_LO", "DECK_P_PEN_HI",
+    "TABLE_ROW"};
+
+std::vector<std::string> SpreadCells(const ZoneSpreadPoint& p) {
   const auto share = [](bool computed, const ShareFigures& s, int which) {
     if (!computed) return std::string("0");
     return FloatText(which == 0 ? s.share : which == 1 ? s.low : s.high);
   };
-  const auto edge = [](const std::optional<double>& e) { return e ? Plain(*e) : std::string(); };
-  const std::vector<std::string> names = {
-      "RANGE",      "FALL",         "BELT_OB",      "BELT_P_PEN",   "BELT_P_PEN_LO",
-      "BELT_P_PEN_HI", "DECK_OB",   "DECK_P_PEN",   "DECK_P_PEN_LO", "DECK_P_PEN_HI",
-      "TABLE_ROW"};
-  const auto cells = [&](const ZoneSpreadPoint& p) {
-    std::vector<std::string> c = {Plain(p.at.range), Plain(p.at.fall, "%.6g"),
-                                  Plain(p.beltObliquity, "%.3f")};
-    for (int w = 0; w < 3; ++w) c.push_back(share(p.beltComputed, p.belt, w));
-    c.push_back(Plain(p.deckObliquity, "%.3f"));
-    for (int w = 0; w < 3; ++w) c.push_back(share(p.deckComputed, p.deck, w));
-    c.push_back(p.tableRow ? "1" : "0");
-    return c;
-  };
-  if (format == ZoneFormat::Json) {
-    Json out = Json::object();
-    out["units"] = std::string(UnitsWord(units));
-    out["range_unit"] = unit;
-    out["samples"] = spread.samples;
-    out["seed"] = seed;
-    out["refused"] = spread.refused;
-    Json points = Json::array();
-    for (const ZoneSpreadPoint& p : spread.points) points.push_back(JsonObject(names, cells(p)));
-    out["points"] = std::move(points);
-    Json edges = Json::object();
-    for (const auto& [name, values] :
-         {std::pair{"inner", &spread.inner}, std::pair{"outer", &spread.outer}}) {
-      Json e = Json::object();
-      for (std::size_t i = 0; i < kEdgePercents.size(); ++i) {
-        e[std::to_string(kEdgePercents[i])] = JsonValue(edge((*values)[i]));
-      }
-      edges[name] = std::move(e);
-    }
-    out["edges"] = std::move(edges);
-    return out.dump(1) + "\n";
+  std::vector<std::string> c = {Plain(p.at.range), Plain(p.at.fall, "%.6g"),
+                                Plain(p.beltObliquity, "%.3f")};
+  for (int w = 0; w < 3; ++w) c.push_back(share(p.beltComputed, p.belt, w));
+  c.push_back(Plain(p.deckObliquity, "%.3f"));
+  for (int w = 0; w < 3; ++w) c.push_back(share(p.deckComputed, p.deck, w));
+  c.push_back(p.tableRow ? "1" : "0");
+  return c;
+}
+
+std::string EdgeText(const std::optional<double>& e) { return e ? Plain(*e) : std::string(); }
+
+}  // namespace
+
+Json ZoneSpreadRecord(const ZoneSpread& spread, const RangeTable& table, Units units,
+                      std::uint64_t seed) {
+  Json out = Json::object();
+  out["units"] = std::string(UnitsWord(units));
+  out["range_unit"] = std::string(RangeUnitName(table.unit));
+  out["samples"] = spread.samples;
+  out["seed"] = seed;
+  out["refused"] = spread.refused;
+  Json points = Json::array();
+  for (const ZoneSpreadPoint& p : spread.points) {
+    points.push_back(JsonObject(kSpreadNames, SpreadCells(p)));
   }
+  out["points"] = std::move(points);
+  Json edges = Json::object();
+  for (const auto& [name, values] :
+       {std::pair{"inner", &spread.inner}, std::pair{"outer", &spread.outer}}) {
+    Json e = Json::object();
+    for (std::size_t i = 0; i < kEdgePercents.size(); ++i) {
+      e[std::to_string(kEdgePercents[i])] = JsonValue(EdgeText((*values)[i]));
+    }
+    edges[name] = std::move(e);
+  }
+  out["edges"] = std::move(edges);
+  return out;
+}
+
+std::string ZoneSpreadText(const ZoneSpread& spread, const RangeTable& table, Units units,
+                           std::uint64_t seed, ZoneFormat format) {
+  if (format == ZoneFormat::Json) return ZoneSpreadRecord(spread, table, units, seed).dump(1) + "\n";
+  const std::string unit(RangeUnitName(table.unit));
   std::vector<std::vector<std::string>> rows;
   if (format == ZoneFormat::Csv) {
-    rows.push_back(names);
-    for (const ZoneSpreadPoint& p : spread.points) rows.push_back(cells(p));
+    rows.push_back(kSpreadNames);
+    for (const ZoneSpreadPoint& p : spread.points) rows.push_back(SpreadCells(p));
     return CsvTable(rows);
   }
   rows.push_back({"range " + unit, "fall deg", "belt OB", "belt P_PEN", "95 % from", "to",
                   "deck OB", "deck P_PEN", "95 % from", "to"});
   for (const ZoneSpreadPoint& p : spread.points) {
     if (!p.tableRow) continue;
-    std::vector<std::string> c = cells(p);
+    std::vector<std::string> c = SpreadCells(p);
     c.pop_back();
     rows.push_back(std::move(c));
   }

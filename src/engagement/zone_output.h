@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engagement/spaced.h"
 #include "engagement/zone.h"
 #include "engagement/zone_spread.h"
@@ -71,12 +73,15 @@ class ZoneWriter {
   std::vector<std::size_t> widths_;
 };
 
-// The whole study's output as one text (the Python module's JSON), with
-// `note`, if any, after the study's own notes. None, with `error` set, as
-// ComputeZone.
-std::optional<std::string> ZoneStudyText(const ZoneSetup& setup, const RangeTable& table,
-                                         ZoneFormat format, std::string& error,
-                                         const std::string& note = {});
+// The whole study's JSON record as a value (the Python module's result),
+// with `note`, if any, after the study's own notes. None, with `error` set,
+// as ComputeZone.
+std::optional<nlohmann::ordered_json> ZoneStudyRecord(const ZoneSetup& setup,
+                                                      const RangeTable& table, std::string& error,
+                                                      const std::string& note = {});
+// The JSON of plates in sequence, as a value.
+nlohmann::ordered_json SpacedRecord(const std::vector<SpacedLine>& lines,
+                                    const std::vector<SpacedPlate>& plates, Units units);
 std::string SpacedText(const std::vector<SpacedLine>& lines, const std::vector<SpacedPlate>& plates,
                        Units units, ZoneFormat format);
 
@@ -85,5 +90,8 @@ std::string SpacedText(const std::vector<SpacedLine>& lines, const std::vector<S
 // and the edges).
 std::string ZoneSpreadText(const ZoneSpread& spread, const RangeTable& table, Units units,
                            std::uint64_t seed, ZoneFormat format);
+// Its JSON, as a value.
+nlohmann::ordered_json ZoneSpreadRecord(const ZoneSpread& spread, const RangeTable& table,
+                                        Units units, std::uint64_t seed);
 
 }  // namespace nbl

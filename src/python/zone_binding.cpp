@@ -1,7 +1,8 @@
 // The immune zone and plates in sequence for the extension module _nbl:
 // the zone library's calls with the shell as a dict of entries (or a named
-// projectile's D and WT); each gives the JSON text nbl-zone writes, which
-// the package turns into its results. And the real guns: the sourced
+// projectile's D and WT); each gives the record nbl-zone writes as JSON, as
+// Python values (dicts, lists, numbers, texts), which the package turns into
+// its results. And the real guns: the sourced
 // projectiles and a range table computed for a gun, as nbl-zone range-table
 // writes it.
 #include <pybind11/pybind11.h>
@@ -70,11 +71,43 @@ nbl::TableCase ShellWith(const py::dict& entries, const std::string& projectile,
   return shell;
 }
 
+// A JSON value of the zone's records as the Python value json.loads gives
+// for its text.
+py::object PythonOf(const nlohmann::ordered_json& j) {
+  switch (j.type()) {
+    case nlohmann::ordered_json::value_t::boolean:
+      return py::bool_(j.get<bool>());
+    case nlohmann::ordered_json::value_t::number_integer:
+      return py::int_(j.get<std::int64_t>());
+    case nlohmann::ordered_json::value_t::number_unsigned:
+      return py::int_(j.get<std::uint64_t>());
+    case nlohmann::ordered_json::value_t::number_float: {
+      // Written as null when not finite.
+      const double v = j.get<double>();
+      return std::isfinite(v) ? py::object(py::float_(v)) : py::object(py::none());
+    }
+    case nlohmann::ordered_json::value_t::string:
+      return py::str(j.get_ref<const std::string&>());
+    case nlohmann::ordered_json::value_t::array: {
+      py::list list;
+      for (const auto& item : j) list.append(PythonOf(item));
+      return list;
+    }
+    case nlohmann::ordered_json::value_t::object: {
+      py::dict dict;
+      for (const auto& [key, value] : j.items()) dict[py::str(key)] = PythonOf(value);
+      return dict;
+    }
+    default:
+      return py::none();
+  }
+}
+
 nbl::Plate PlateOf(const std::tuple<double, double, double>& p) {
   return {std::get<0>(p), std::get<1>(p), std::get<2>(p)};
 }
 
-std::string ImmuneZone(const std::string& tableText, const py::dict& shell,
+py::object ImmuneZone(const std::string& tableText, const py::dict& shell,
                        const std::tuple<double, double, double>& belt, double beltInclination,
                        const std::tuple<double, double, double>& deck, double deckSlope,
                        double targetAngle, const std::string& units,
@@ -91,17 +124,17 @@ std::string ImmuneZone(const std::string& tableText, const py::dict& shell,
   setup.deck = PlateOf(deck);
   setup.deckSlope = deckSlope;
   setup.targetAngle = targetAngle;
-  std::optional<std::string> text;
+  std::optional<nlohmann::ordered_json> record;
   {
     py::gil_scoped_release release;
-    text = nbl::ZoneStudyText(setup, *table, nbl::ZoneFormat::Json, error, note);
+    record = nbl::ZoneStudyRecord(setup, *table, error, note);
   }
-  if (!text) throw py::value_error(error);
-  return *text;
+  if (!record) throw py::value_error(error);
+  return PythonOf(*record);
 }
 
 // The immune zone with spreads: nbl-zone immune --vary's JSON record.
-std::string ImmuneZoneSpread(const std::string& tableText, const py::dict& shell,
+py::object ImmuneZoneSpread(const std::string& tableText, const py::dict& shell,
                              const std::tuple<double, double, double>& belt,
                              double beltInclination,
                              const std::tuple<double, double, double>& deck, double deckSlope,
@@ -133,7 +166,7 @@ std::string ImmuneZoneSpread(const std::string& tableText, const py::dict& shell
     spread = nbl::ComputeZoneSpread(setup, *table, options, std::max(1u, jobs), error);
   }
   if (!spread) throw py::value_error(error);
-  return nbl::ZoneSpreadText(*spread, *table, setup.units, seed, nbl::ZoneFormat::Json);
+  return PythonOf(nbl::ZoneSpreadRecord(*spread, *table, setup.units, seed));
 }
 
 py::tuple SpacedPlates(const py::dict& shell, double velocity, double obliquity,
@@ -147,7 +180,7 @@ py::tuple SpacedPlates(const py::dict& shell, double velocity, double obliquity,
   const std::optional<std::vector<nbl::SpacedLine>> lines =
       nbl::RunSpacedPlates(c, u, velocity, obliquity, sequence, error);
   if (!lines) throw py::value_error(error);
-  return py::make_tuple(nbl::SpacedText(*lines, sequence, u, nbl::ZoneFormat::Json), note);
+  return py::make_tuple(PythonOf(nbl::SpacedRecord(*lines, sequence, u)), note);
 }
 
 py::dict ProjectileDict(const nbl::Projectile& p) {
@@ -232,15 +265,15 @@ void BindZone(py::module_& m) {
   m.def("immune_zone", &ImmuneZone, py::arg("table_text"), py::arg("shell"), py::arg("belt"),
         py::arg("belt_inclination"), py::arg("deck"), py::arg("deck_slope"),
         py::arg("target_angle"), py::arg("units"), py::arg("projectile") = "",
-        "The immune zone as nbl-zone immune -f json gives it (JSON text).");
+        "The immune zone as nbl-zone immune -f json gives it (a dict).");
   m.def("immune_zone_spread", &ImmuneZoneSpread, py::arg("table_text"), py::arg("shell"),
         py::arg("belt"), py::arg("belt_inclination"), py::arg("deck"), py::arg("deck_slope"),
         py::arg("target_angle"), py::arg("units"), py::arg("spreads"), py::arg("samples"),
         py::arg("seed"), py::arg("jobs"),
-        "The immune zone with spreads as nbl-zone immune --vary -f json gives it (JSON text).");
+        "The immune zone with spreads as nbl-zone immune --vary -f json gives it (a dict).");
   m.def("spaced_plates", &SpacedPlates, py::arg("shell"), py::arg("velocity"),
         py::arg("obliquity"), py::arg("plates"), py::arg("units"), py::arg("projectile") = "",
-        "Plates in sequence as nbl-zone spaced -f json gives them (JSON text), and the note on "
+        "Plates in sequence as nbl-zone spaced -f json gives them (a list of dicts), and the note on "
         "a named projectile.");
   m.def("shell_warning",
         [](const py::dict& shell, const std::string& units) {
