@@ -10,23 +10,13 @@
 #include "cases/sampling_math.h"
 #include "cases/spread.h"
 #include "engagement/zone_spread.h"
+#include "zone_fixtures.h"
 
 namespace nbl {
 namespace {
 
-TableCase Shell() {
-  TableCase shell{};
-  SetColumn(shell, "D", 8);
-  SetColumn(shell, "WT", 260);
-  return shell;
-}
-
-RangeTable Table(const std::string& text) {
-  std::string error;
-  std::optional<RangeTable> t = ReadRangeTable(text, error);
-  EXPECT_TRUE(t) << error;
-  return t.value_or(RangeTable{});
-}
+using zone_fixtures::Shell;
+using zone_fixtures::Table;
 
 // A constant angle of fall of 20 degrees and a velocity falling 0.1 ft/s a
 // yard, from 2500 ft/s.

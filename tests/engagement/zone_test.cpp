@@ -7,24 +7,13 @@
 #include <string>
 
 #include "engagement/zone.h"
+#include "zone_fixtures.h"
 
 namespace nbl {
 namespace {
 
-// A bare 8-inch, 260-pound shell.
-TableCase Shell() {
-  TableCase shell{};
-  SetColumn(shell, "D", 8);
-  SetColumn(shell, "WT", 260);
-  return shell;
-}
-
-RangeTable Table(const std::string& text) {
-  std::string error;
-  std::optional<RangeTable> t = ReadRangeTable(text, error);
-  EXPECT_TRUE(t) << error;
-  return t.value_or(RangeTable{});
-}
+using zone_fixtures::Shell;
+using zone_fixtures::Table;
 
 // The true NBL of a plate at an obliquity (it does not depend on the
 // striking velocity for a bare shell).
