@@ -34,7 +34,7 @@ void Run(const CaseInputs& c, EntryMemo* memo, CaseResult& r) {
     return;
   }
 
-  ComputeRun(in, Tables(), res);
+  ComputeRun(in, Tables(), res, memo != nullptr ? &memo->baseline : nullptr);
 
   r.trueNblDefined = res.trueNblDefined;
   r.noseFirstNbl = r.trueNblDefined && ComputesNoseFirstNbl(in);

@@ -37,7 +37,11 @@ Cell IntegerCell(long long v) { return {Cell::Kind::Integer, 0, v, {}}; }
 
 }  // namespace
 
-std::string VelocityColumnName(double probability) { return "V" + DecimalText(probability * 100); }
+std::string VelocityColumnName(double probability) {
+  std::string name = "V";
+  name += DecimalText(probability * 100);
+  return name;
+}
 
 std::vector<ProbabilityColumn> ProbabilityColumns(const std::vector<double>& probabilities) {
   std::vector<ProbabilityColumn> columns;

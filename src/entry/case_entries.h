@@ -13,6 +13,7 @@
 #include "entry/number_prompt.h"
 #include "entry/order_of_asking.h"
 #include "entry/prompts.h"
+#include "model/baseline.h"
 #include "records/run_inputs.h"
 #include "records/run_results.h"
 
@@ -170,6 +171,7 @@ struct EntryMemo {
   std::array<Kept, kPromptCount> kept;  // by prompt, in the order of asking
   SizeMemo sizes;                       // the size quantities of the last D and WT
   ObliquityMemo obliquities;            // the obliquity's quantities of the obliquities met
+  BaselineMemo baseline;                // the baseline's band and power law of the last plate
 };
 
 // The case as an answer source: each entry judged by its prompt's

@@ -8,6 +8,9 @@
 // unless noted.
 #include "model/baseline.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "numeric/numeric.h"
 #include "numeric/ext_math.h"
 
@@ -92,16 +95,18 @@ void FindThicknessBand(const RunInputs& in, const ModelTables& tables, RunResult
   res.BANDCORR = Store(static_cast<ext>(A) * S + 1.0f);
 }
 
-// NBLM79, ft/s, and the lookup values above, from the inputs, the derived
-// size and obliquity quantities and the tables. Prints nothing.
-void ComputeBaselineNbl(const RunInputs& in, const ModelTables& tables, RunResults& res) {
-  ObliquityFactor(in, tables, res);
-  FindThicknessBand(in, tables, res);
+namespace {
 
-  // One expression, left to right, stored once. The band follows TDRAW
-  // alone; the power law takes the effective thickness QUAL x TDRAW.
-  res.NBLM79 = Store(Power(static_cast<ext>(in.QUAL) * res.TDRAW, res.BANDEXP) /
-                     Power(res.WD3, 0.5f) * res.BANDCOEF * res.BANDCORR * res.OBTERM * res.SIZEFAC);
+// The power law of the band over the square root of the weight per cubed
+// diameter, unstored: the first factors of NBLM79's one expression.
+ext PowerLaw(const RunInputs& in, const RunResults& res) {
+  return Power(static_cast<ext>(in.QUAL) * res.TDRAW, res.BANDEXP) / Power(res.WD3, 0.5f);
+}
+
+// NBLM79 from the power law and the stored factors, left to right, stored
+// once; then the percent-elongation effect.
+void FinishBaselineNbl(const RunInputs& in, RunResults& res, ext law) {
+  res.NBLM79 = Store(law * res.BANDCOEF * res.BANDCORR * res.OBTERM * res.SIZEFAC);
 
   // Percent-elongation effect: a less ductile plate lowers the NBL of
   // projectiles over 8 inches, linearly in the diameter up to 18 inches.
@@ -113,6 +118,38 @@ void ComputeBaselineNbl(const RunInputs& in, const ModelTables& tables, RunResul
                                    (static_cast<ext>(res.DPE) - 8.0f) / 8.0f) *
                        res.NBLM79);
   }
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// NBLM79, ft/s, and the lookup values above, from the inputs, the derived
+// size and obliquity quantities and the tables. Prints nothing.
+void ComputeBaselineNbl(const RunInputs& in, const ModelTables& tables, RunResults& res) {
+  ObliquityFactor(in, tables, res);
+  FindThicknessBand(in, tables, res);
+  // The band follows TDRAW alone; the power law takes the effective
+  // thickness QUAL x TDRAW.
+  FinishBaselineNbl(in, res, PowerLaw(in, res));
+}
+
+void ComputeBaselineNbl(const RunInputs& in, const ModelTables& tables, RunResults& res,
+                        BaselineMemo& memo) {
+  ObliquityFactor(in, tables, res);
+  if (memo.valid && SameBits(memo.T, in.T) && SameBits(memo.D, in.D) &&
+      SameBits(memo.TDRAW, res.TDRAW) && SameBits(memo.QUAL, in.QUAL) &&
+      SameBits(memo.WD3, res.WD3)) {
+    res.BAND = memo.BAND;
+    res.BANDCOEF = memo.BANDCOEF;
+    res.BANDEXP = memo.BANDEXP;
+    res.BANDCORR = memo.BANDCORR;
+  } else {
+    FindThicknessBand(in, tables, res);
+    memo = {true,     in.T,         in.D,        res.TDRAW,    in.QUAL,          res.WD3,
+            res.BAND, res.BANDCOEF, res.BANDEXP, res.BANDCORR, PowerLaw(in, res)};
+  }
+  FinishBaselineNbl(in, res, memo.law);
 }
 
 }  // namespace nbl

@@ -13,8 +13,16 @@ namespace nbl {
 bool ComputesNoseFirstNbl(const RunInputs& in) { return in.USERNBL <= 0; }
 
 void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res) {
+  ComputeRun(in, tables, res, nullptr);
+}
+
+void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res, BaselineMemo* memo) {
   AssessCoveringLoss(in, res);
-  ComputeBaselineNbl(in, tables, res);
+  if (memo != nullptr) {
+    ComputeBaselineNbl(in, tables, res, *memo);
+  } else {
+    ComputeBaselineNbl(in, tables, res);
+  }
   // An undamaged windscreen on a very thin plate becomes the nose: no
   // covering effect of any kind, and the cap step (with its reset of the
   // cap entries) does not run.

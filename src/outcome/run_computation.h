@@ -18,6 +18,7 @@
 
 #include "records/run_results.h"
 #include "records/run_inputs.h"
+#include "model/baseline.h"
 #include "model/model_tables.h"
 
 namespace nbl {
@@ -28,6 +29,9 @@ namespace nbl {
 // computation, EDGEUSED). May reset the cap entries of `in` (a run without a
 // cap).
 void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res);
+// The same, the baseline's band and power law kept in `memo` (one per
+// thread) for the cases that share the plate and the projectile.
+void ComputeRun(RunInputs& in, const ModelTables& tables, RunResults& res, BaselineMemo* memo);
 
 // True when the run computes the nose-first NBL: only with the M79 model (no
 // outside NBL, which has no base-first data).

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "entry/case_entries.h"
 #include "numeric/numeric.h"
@@ -182,6 +184,40 @@ TEST_F(BaselineTest, ElongationEffectThresholds) {
   const float at12PE25 = Run({12, 500, 6, 1, 25, 0});
   EXPECT_LT(Run({12, 500, 6, 1, 24.999f, 0}), at12PE25);
   EXPECT_LT(Run({8.001f, 300, 4, 1, 15, 0}), Run({8.001f, 300, 4, 1, 25, 0}));
+}
+
+// One memo carried through cases that keep or change each thing the band
+// and the power law read: every stored value the same, bit for bit, as the
+// baseline computed afresh.
+TEST_F(BaselineTest, MemoGivesTheValuesComputedAfresh) {
+  const Entry cases[] = {
+      {3, 15, 0.5f, 1, 25, 0},         {3, 15, 0.5f, 1, 25, 30},      // OB changed: kept
+      {3, 15, 0.5f, 1, 25, 60},        {3, 15, 0.51f, 1, 25, 60},     // T
+      {3, 15, 0.51f, 0.9f, 25, 60},    {3, 16, 0.51f, 0.9f, 25, 60},  // QUAL, WT
+      {3.1f, 16, 0.51f, 0.9f, 25, 60}, {12, 500, 6, 1, 20, 10},       // D; PE over 8 in
+      {12, 500, 6, 1, 24, 10},         {12, 500, 6, 1, 24, 10},       // PE: kept; the same
+      {3, 15, 3, 1, 25, 45},           {3, 15, 0.39f, 1, 25, 44.9f},
+  };
+  BaselineMemo memo;
+  const auto bits = [](float v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (const Entry& e : cases) {
+    SCOPED_TRACE(testing::Message() << "D " << e.D << " WT " << e.WT << " T " << e.T << " QUAL "
+                                    << e.QUAL << " PE " << e.PE << " OB " << e.OB);
+    Enter(e);
+    RunResults fresh = res;
+    ComputeBaselineNbl(in, tables, fresh);
+    ComputeBaselineNbl(in, tables, res, memo);
+    EXPECT_EQ(res.BAND, fresh.BAND);
+    for (float RunResults::*f : {&RunResults::NBLM79, &RunResults::BANDCOEF, &RunResults::BANDEXP,
+                                 &RunResults::BANDCORR, &RunResults::OBFAC, &RunResults::OBTERM,
+                                 &RunResults::DPE, &RunResults::TD05STEP, &RunResults::TD05FRAC}) {
+      EXPECT_EQ(bits(res.*f), bits(fresh.*f));
+    }
+  }
 }
 
 }  // namespace
