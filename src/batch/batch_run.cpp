@@ -49,11 +49,14 @@ class TextSink : public PlanSink {
       // before (most of a sweep's) are not filled again.
       const OutputCase row = c.plain->Row();
       const CellSet same = SameEntryCells(row, options_.solveThickness, last_);
-      FillRow(row, options_.units, options_.solveThickness, cells_, written_ & ~same);
+      const CellSet kept =
+          FillRow(row, options_.units, options_.solveThickness, cells_, written_ & ~same);
+      formatter_->RowKeeping(cells_, same | kept, out.text);
     } else {
       FillPlanRow(run_, c, options_.units, cells_);
+      last_.ran = false;  // the next plain case's entries are not this row's
+      formatter_->Row(cells_, out.text);
     }
-    formatter_->Row(cells_, out.text);
     ++out.rows;
     if (c.Failed() && out.failed++ < kShownFailures) {
       out.shown.push_back({c.CaseNumber(), c.Row(), std::string(c.Error())});

@@ -211,16 +211,40 @@ EntrySet ChangedEntries(const RunInputs& in, bool notched, std::uint32_t* bits,
   return changed;
 }
 
+// Whether two cells hold the same value; a text by where its characters
+// are, which serves the cells of the results and the leading cells: their
+// texts are the columns' own words, which never change.
+inline bool SameCell(const Cell& a, const Cell& b) {
+  std::uint32_t x;
+  std::uint32_t y;
+  std::memcpy(&x, &a.number, sizeof x);
+  std::memcpy(&y, &b.number, sizeof y);
+  return (a.kind == b.kind) & (x == y) & (a.integer == b.integer) &
+         (a.text.data() == b.text.data()) & (a.text.size() == b.text.size());
+}
+
+// Writes `c` over `cell`; true when it is what the cell held.
+inline bool Refill(Cell& cell, const Cell& c) {
+  const bool same = SameCell(cell, c);
+  cell = c;
+  return same;
+}
+
+// The result cells wanted; returns those that hold what they held.
 template <std::size_t... I>
-void FillResults(const CaseResult& r, Units u, CellSet wanted, Cell* out,
-                 std::index_sequence<I...>) {
+CellSet FillResults(const CaseResult& r, Units u, CellSet wanted, Cell* out,
+                    std::index_sequence<I...>) {
+  CellSet kept = 0;
   (
       [&] {
         if (((wanted >> I) & 1) == 0) return;
         constexpr auto fill = kResultColumns[I].fill;
-        fill(r, u, out[I]);
+        Cell c;
+        fill(r, u, c);
+        kept |= static_cast<CellSet>(Refill(out[I], c)) << I;
       }(),
       ...);
+  return kept;
 }
 
 }  // namespace
@@ -261,28 +285,33 @@ std::vector<std::string_view> OutputColumnNames(bool solving) {
 static_assert(LeadingCells(true) + kInputColumns.size() + kResultColumns.size() <= 64,
               "one bit per output column");
 
-void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells,
-             CellSet wanted) {
+CellSet FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells,
+                CellSet wanted) {
   const std::size_t count = LeadingCells(solving) + kInputColumns.size() + kResultColumns.size();
   // Every cell wanted is written below: the row's cells are not cleared first.
-  if (cells.size() != count) cells.resize(count);
+  const bool resized = cells.size() != count;
+  if (resized) cells.resize(count);
   std::size_t i = 0;
   cells[i++] = Integer(c.caseNumber);
-  cells[i++] = Integer(c.row);
+  CellSet kept = static_cast<CellSet>(Refill(cells[i++], Integer(c.row))) << 1;
   const bool ran = c.result != nullptr && c.error.empty();
-  cells[i++] = Text(kStatusWords[ran ? 0 : 1]);
-  if (solving) cells[i++] = ran ? Text(SolveWord(c.solve)) : Empty();
+  kept |= static_cast<CellSet>(Refill(cells[i++], Text(kStatusWords[ran ? 0 : 1]))) << 2;
+  if (solving) {
+    kept |= static_cast<CellSet>(Refill(cells[i++], ran ? Text(SolveWord(c.solve)) : Empty())) << 3;
+  }
   if (!ran) {
     std::fill(cells.begin() + static_cast<std::ptrdiff_t>(i), cells.end() - 1, Empty());
     cells[count - 1] = Text(c.error);
-    return;
+    return 0;
   }
   const CaseResult& r = *c.result;
   Cell* out = cells.data() + i;
   FillEntries(r.in, r.NOTCHED, units, wanted >> i, out,
               std::make_index_sequence<kInputColumns.size()>());
-  FillResults(r, units, wanted >> (i + kInputColumns.size()), out + kInputColumns.size(),
-              std::make_index_sequence<kResultColumns.size()>());
+  kept |= FillResults(r, units, wanted >> (i + kInputColumns.size()), out + kInputColumns.size(),
+                      std::make_index_sequence<kResultColumns.size()>())
+          << (i + kInputColumns.size());
+  return resized ? 0 : kept;
 }
 
 CellSet SameEntryCells(const OutputCase& c, bool solving, LastEntries& last) {

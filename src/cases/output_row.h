@@ -89,9 +89,11 @@ CellSet CellsOf(const std::vector<std::size_t>& columns);
 // The cells of one row, in the order of OutputColumnNames(solving), with
 // lengths, weights, velocities and energy densities in `units`. Of a case
 // that ran only the cells `wanted` are written (the others keep what they
-// held), so that a table of a few columns fills only those.
-void FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells,
-             CellSet wanted = kEveryCell);
+// held), so that a table of a few columns fills only those. Returns the
+// cells written, but for CASE and the entries, that hold what they held
+// (none when the case failed or `cells` was not a row before).
+CellSet FillRow(const OutputCase& c, Units units, bool solving, std::vector<Cell>& cells,
+                CellSet wanted = kEveryCell);
 
 // The entries of the case a sink had last, to tell which entry cells of
 // the next case hold what they held (SameEntryCells).

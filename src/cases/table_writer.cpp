@@ -1,5 +1,7 @@
 #include "cases/table_writer.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -261,39 +263,78 @@ std::vector<std::size_t> AllColumns(std::vector<std::size_t> columns, std::size_
 class CsvFormatter : public RowFormatter {
  public:
   explicit CsvFormatter(std::vector<std::size_t> columns)
-      : columns_(std::move(columns)), numbers_(columns_.size(), ShortestFloatText) {}
+      : columns_(std::move(columns)),
+        numbers_(columns_.size(), ShortestFloatText),
+        starts_(columns_.size() + 1),
+        lastStarts_(columns_.size() + 1) {}
 
-  void Row(const std::vector<Cell>& cells, RowText& out) override {
+  void Row(const std::vector<Cell>& cells, RowText& out) override { RowKeeping(cells, 0, out); }
+
+  // In order, with all the columns, each run of cells known to be the same
+  // as in the last row is copied from its text in one move (along a sweep,
+  // the inputs it does not vary); the other cells are written one by one.
+  void RowKeeping(const std::vector<Cell>& cells, CellSet same, RowText& out) override {
     if (allColumns_) {
-      RowOf<true>(cells, out);
+      RowOf<true>(cells, haveLast_ && columns_.size() <= 64 ? same : 0, out);
     } else {
-      RowOf<false>(cells, out);
+      RowOf<false>(cells, 0, out);
     }
   }
 
  private:
-  // One row; kAll: every column in order (no lookup of the cell).
+  // One row; kAll: every column in order (no lookup of the cell). Each cell
+  // is followed by a comma, the last one's made the line end.
   template <bool kAll>
-  void RowOf(const std::vector<Cell>& cells, RowText& out) {
-    // Room for every cell but a text (at most kMaxNumberCell bytes with its
-    // comma); a text asks for its own (twice its length and its quotes).
-    // Each cell is followed by a comma, the last one's made the line end.
+  void RowOf(const std::vector<Cell>& cells, CellSet same, RowText& out) {
+    // Room for the cells copied (at most the last row), every cell but a
+    // text (at most kMaxNumberCell bytes with its comma); a text asks for
+    // its own (twice its length and its quotes).
     const std::size_t n = columns_.size();
-    char* p = out.Room(n * kMaxNumberCell + 2);
-    for (std::size_t j = 0; j < n; ++j) {
+    const std::size_t begin = out.View().size();
+    char* row = out.Room(lastLength_ + n * kMaxNumberCell + 2);
+    char* p = row;
+    for (std::size_t j = 0; j < n;) {
+      if ((same >> j & 1) != 0) {
+        const std::size_t k = std::min(n, j + std::countr_one(same >> j));
+        const std::size_t from = lastStarts_[j];
+        const std::size_t shift = static_cast<std::size_t>(p - row) - from;
+        for (std::size_t i = j; i < k; ++i) starts_[i] = lastStarts_[i] + shift;
+        const std::size_t length = lastStarts_[k] - from;
+        std::memcpy(p, last_.get() + from, length);
+        p += length;
+        j = k;
+        continue;
+      }
+      starts_[j] = static_cast<std::size_t>(p - row);
       const Cell& c = kAll ? cells[j] : cells[columns_[j]];
       if (c.kind == Cell::Kind::Number) {
         p = numbers_.Put(j, c.number, p);
       } else if (c.kind == Cell::Kind::Text) {
-        p = words_.Put(j, c.text, out, (n - j) * kMaxNumberCell + 2, p);
+        p = words_.Put(j, c.text, out, (n - j) * kMaxNumberCell + 2 + lastLength_, p);
+        row = const_cast<char*>(out.View().data()) + begin;  // the room may have moved
       } else if (c.kind == Cell::Kind::Integer) {
         p = std::to_chars(p, p + kMaxNumberCell, c.integer).ptr;
       }
       *p++ = ',';
+      ++j;
     }
     if (n == 0) ++p;
     p[-1] = '\n';
     out.Used(p);
+    if constexpr (kAll) Keep(row, static_cast<std::size_t>(p - row));
+  }
+
+  // The row's text and where its cells begin, for the next row's copies.
+  void Keep(const char* row, std::size_t length) {
+    if (length > lastRoom_) {
+      lastRoom_ = std::max(length, 2 * lastRoom_);
+      last_ = std::make_unique<char[]>(lastRoom_);
+    }
+    std::memcpy(last_.get(), row, length);
+    lastLength_ = length;
+    starts_[columns_.size()] = length;
+    std::swap(starts_, lastStarts_);
+    haveLast_ = true;
   }
 
   static bool InOrder(const std::vector<std::size_t>& columns) {
@@ -307,6 +348,12 @@ class CsvFormatter : public RowFormatter {
   NumberTexts numbers_;
   CsvWords words_{columns_.size()};
   bool allColumns_ = InOrder(columns_);
+  std::vector<std::size_t> starts_;  // where each cell's text begins in the row
+  std::vector<std::size_t> lastStarts_;
+  std::unique_ptr<char[]> last_;  // the last row's text
+  std::size_t lastLength_ = 0;
+  std::size_t lastRoom_ = 0;
+  bool haveLast_ = false;
 };
 
 // A JSON object a row, its keys prepared once: "{\"CASE\":", ",\"ROW\":"...

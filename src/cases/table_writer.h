@@ -52,6 +52,13 @@ class RowFormatter {
  public:
   virtual ~RowFormatter() = default;
   virtual void Row(const std::vector<Cell>& cells, RowText& out) = 0;
+  // The same row, `same` naming the cells (by place in the row) that hold
+  // what they held in the row this formatter made last: their text may be
+  // taken from there.
+  virtual void RowKeeping(const std::vector<Cell>& cells, CellSet same, RowText& out) {
+    (void)same;
+    Row(cells, out);
+  }
 };
 
 class TableWriter {

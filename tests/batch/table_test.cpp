@@ -2,6 +2,7 @@
 // and metric units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cases/case_run.h"
+#include "cases/input_columns.h"
 #include "cases/output_row.h"
 #include "batch_harness.h"
 
@@ -391,12 +393,14 @@ TEST(Sweeps, ValuesTheDialogRefusesFailTheirCasesOnly) {
       << run.err;
 }
 
-// The entry cells a row leaves as the case before held them are that
-// case's own: sweeps that change other entries as used (the kept thickness
-// limited by a swept diameter, the cap entries reset by a hood, the
-// windscreen multiplier by no windscreen, an obliquity of 80) give the rows
-// of their cases run one by one, each after a row that fails.
-TEST(Sweeps, EntriesAsTheCaseBeforeHeldThemAreTheCasesOwn) {
+// The cells a row leaves as the case before held them, and their text, are
+// that case's own: sweeps that change other entries as used (the kept
+// thickness limited by a swept diameter, the cap entries reset by a hood,
+// the windscreen multiplier by no windscreen, an obliquity of 80) or the
+// results only now and then (the verdict, the coverings' fates, the exit
+// figures empty or not, EFFTOTAL) give the rows of their cases run one by
+// one, each after a row that fails.
+TEST(Sweeps, CellsAsTheCaseBeforeHeldThemAreTheCasesOwn) {
   struct Grid {
     std::string header;
     std::string row;
@@ -405,7 +409,10 @@ TEST(Sweeps, EntriesAsTheCaseBeforeHeldThemAreTheCasesOwn) {
   for (const Grid& grid :
        {Grid{"V", "2000", {"D=0.25:1:0.25", "OB=0:80:40"}},
         Grid{"CAPPCT,CAPNUM,EDGEON,V,WSMULT", "20,1,1,2000,2", {"HOODPCT=0:10:5", "WSPCT=0:5:5"}},
-        Grid{"D,T", "8,6", {"OB=0:80:20", "V=1000:2000:500"}}}) {
+        Grid{"D,T", "8,6", {"OB=0:80:20", "V=1000:2000:500"}},
+        Grid{"D,WT,T,WSPCT,HOODPCT,CAPPCT,CAPNUM",
+             "8,260,3,2,5,10,2",
+             {"OB=0:70:35", "V=800:2600:300"}}}) {
     const BatchRun swept =
         RunBatchOn(grid.header + "\n" + grid.row + "\n", WithSweeps(grid.sweeps));
     const Table a(swept.out);
@@ -613,6 +620,37 @@ TEST(EntryMemo, EveryCaseAsIfRunAlone) {
       EXPECT_EQ(a[i].text, b[i].text) << i;
     }
   }
+}
+
+// FillRow says which cells it wrote as they were (the text of those can be
+// the last row's): none the first time or after a failed case; of a case
+// again, every cell but CASE and the entries; of another obliquity, not the
+// results it changes.
+TEST(FillRowKept, TheCellsWrittenAsTheyWere) {
+  const CaseResult a = RunCase({.D = 8, .WT = 260, .T = 6, .OB = 10, .V = 2000});
+  const CaseResult b = RunCase({.D = 8, .WT = 260, .T = 6, .OB = 20, .V = 2000});
+  const std::vector<std::string_view> names = OutputColumnNames(false);
+  const auto bit = [&names](std::string_view name) {
+    const auto at = std::find(names.begin(), names.end(), name) - names.begin();
+    return CellSet{1} << at;
+  };
+  const CellSet entries = ((CellSet{1} << kInputColumns.size()) - 1) << LeadingCells(false);
+  const CellSet row = (CellSet{1} << names.size()) - 1;
+  std::vector<Cell> cells;
+  const auto fill = [&cells](const CaseResult* r, std::string_view error = {}) {
+    return FillRow({7, 1, r, error, SolveKind::NotSolved}, Units::Imperial, false, cells);
+  };
+  EXPECT_EQ(fill(&a), 0u);
+  EXPECT_EQ(fill(&a), row & ~bit("CASE") & ~entries);
+  const CellSet kept = fill(&b);
+  for (std::string_view changed : {"TN", "VTN", "KEDENSNORM", "EX", "VR"}) {
+    EXPECT_EQ(kept & bit(changed), 0u) << changed;
+  }
+  for (std::string_view same : {"ROW", "STATUS", "TD", "VERDICT", "CAPFATE", "ERROR"}) {
+    EXPECT_NE(kept & bit(same), 0u) << same;
+  }
+  EXPECT_EQ(fill(nullptr, "refused"), 0u);
+  EXPECT_EQ(fill(&a) & bit("STATUS"), 0u);
 }
 
 }  // namespace
