@@ -47,7 +47,7 @@ compare() {
        "ratio $(echo $ratios | tr ' ' '\n' | median)"
 }
 
-compare "CSV on one thread, before against after" "$before $sweep" "$after -j 1 $sweep"
+compare "CSV on one thread, before against after" "$before -j 1 $sweep" "$after -j 1 $sweep"
 cores=$(nproc)
 n=2
 while [ $n -le "$cores" ]; do
