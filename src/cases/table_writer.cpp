@@ -275,7 +275,7 @@ class CsvFormatter : public RowFormatter {
   // the inputs it does not vary); the other cells are written one by one.
   void RowKeeping(const std::vector<Cell>& cells, CellSet same, RowText& out) override {
     if (allColumns_) {
-      RowOf<true>(cells, haveLast_ && columns_.size() <= 64 ? same : 0, out);
+      RowOf<true>(cells, haveLast_ ? same : 0, out);
     } else {
       RowOf<false>(cells, 0, out);
     }
@@ -294,7 +294,7 @@ class CsvFormatter : public RowFormatter {
     char* row = out.Room(lastLength_ + n * kMaxNumberCell + 2);
     char* p = row;
     for (std::size_t j = 0; j < n;) {
-      if ((same >> j & 1) != 0) {
+      if (j < 64 && (same >> j & 1) != 0) {
         const std::size_t k = std::min(n, j + std::countr_one(same >> j));
         const std::size_t from = lastStarts_[j];
         const std::size_t shift = static_cast<std::size_t>(p - row) - from;
@@ -311,7 +311,7 @@ class CsvFormatter : public RowFormatter {
         p = numbers_.Put(j, c.number, p);
       } else if (c.kind == Cell::Kind::Text) {
         p = words_.Put(j, c.text, out, (n - j) * kMaxNumberCell + 2 + lastLength_, p);
-        row = const_cast<char*>(out.View().data()) + begin;  // the room may have moved
+        row = out.Data() + begin;  // the room may have moved
       } else if (c.kind == Cell::Kind::Integer) {
         p = std::to_chars(p, p + kMaxNumberCell, c.integer).ptr;
       }

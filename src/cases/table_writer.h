@@ -38,6 +38,8 @@ class RowText {
     size_ += s.size();
   }
   std::string_view View() const { return {data_.get(), size_}; }
+  // Where the text (and the room after it) begins; moves with Room.
+  char* Data() { return data_.get(); }
   void Clear() { size_ = 0; }
 
  private:
