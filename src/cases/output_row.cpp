@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cases/input_columns.h"
+#include "numeric/numeric.h"
 
 namespace nbl {
 
@@ -215,11 +216,7 @@ EntrySet ChangedEntries(const RunInputs& in, bool notched, std::uint32_t* bits,
 // are, which serves the cells of the results and the leading cells: their
 // texts are the columns' own words, which never change.
 inline bool SameCell(const Cell& a, const Cell& b) {
-  std::uint32_t x;
-  std::uint32_t y;
-  std::memcpy(&x, &a.number, sizeof x);
-  std::memcpy(&y, &b.number, sizeof y);
-  return (a.kind == b.kind) & (x == y) & (a.integer == b.integer) &
+  return (a.kind == b.kind) & SameBits(a.number, b.number) & (a.integer == b.integer) &
          (a.text.data() == b.text.data()) & (a.text.size() == b.text.size());
 }
 

@@ -57,8 +57,7 @@ class RowFormatter {
   // The same row, `same` naming the cells (by place in the row) that hold
   // what they held in the row this formatter made last: their text may be
   // taken from there.
-  virtual void RowKeeping(const std::vector<Cell>& cells, CellSet same, RowText& out) {
-    (void)same;
+  virtual void RowKeeping(const std::vector<Cell>& cells, CellSet /*same*/, RowText& out) {
     Row(cells, out);
   }
 };

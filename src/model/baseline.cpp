@@ -9,7 +9,6 @@
 #include "model/baseline.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "numeric/numeric.h"
 #include "numeric/ext_math.h"
@@ -119,8 +118,6 @@ void FinishBaselineNbl(const RunInputs& in, RunResults& res, ext law) {
                        res.NBLM79);
   }
 }
-
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 

@@ -18,8 +18,7 @@ void DeriveSizeQuantities(const RunInputs& in, RunResults& res) {
 }
 
 void DeriveSizeQuantities(const RunInputs& in, RunResults& res, SizeMemo& memo) {
-  const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  if (!memo.valid || !same(memo.D, in.D) || !same(memo.WT, in.WT)) {
+  if (!memo.valid || !SameBits(memo.D, in.D) || !SameBits(memo.WT, in.WT)) {
     DeriveSizeQuantities(in, res);
     memo = {true, in.D, in.WT, res.WD3, res.DSCALE, res.SIZEFAC};
     return;

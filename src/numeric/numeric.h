@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace nbl {
 
@@ -16,6 +17,10 @@ using ext = long double;
 
 // Rounds an extended-precision result to the stored single precision.
 inline float Store(ext x) { return static_cast<float>(x); }
+
+// Whether two stored values are the same float, bit for bit (so that a kept
+// value stands only for itself: -0 is not 0, and a NaN is its own bits).
+inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // INT of the model: the largest whole number not above x (INT(-1.5) = -2).
 // A float of magnitude 2^23 or more is already whole, and a non-finite value
