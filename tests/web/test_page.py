@@ -623,8 +623,11 @@ def test_the_zone_of_a_ship_is_drawn_at_both_sizes(server, browser, size):
     notes = browser.find_element(By.ID, "zone-notes").text
     assert "projectile APC Mark IB" in notes and "obliquity above 80 degrees" in notes
     assert len(browser.find_elements(By.CSS_SELECTOR, "#ship-chart path.defeated-line")) == 2
-    edges = [float(e.get_attribute("data-range")) for e in
-             browser.find_elements(By.CSS_SELECTOR, "#ship-chart line.zone-edge")]
+    # Read in one script: the chart may be drawn again (its width settling)
+    # between finding an element and reading it.
+    edges = browser.execute_script(
+        "return Array.from(document.querySelectorAll('#ship-chart line.zone-edge'),"
+        " e => parseFloat(e.getAttribute('data-range')))")
     assert edges == [22250, 31340]
     assert browser.find_elements(By.CSS_SELECTOR, "#ship-chart rect.immune-band")
     assert browser.execute_script(CHART_TEXT_CLASHES) == []
