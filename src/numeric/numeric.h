@@ -6,10 +6,11 @@
 // Constants are single precision unless a routine says otherwise.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
+#include <cstdint>
 
 namespace nbl {
 
@@ -20,7 +21,9 @@ inline float Store(ext x) { return static_cast<float>(x); }
 
 // Whether two stored values are the same float, bit for bit (so that a kept
 // value stands only for itself: -0 is not 0, and a NaN is its own bits).
-inline bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 
 // INT of the model: the largest whole number not above x (INT(-1.5) = -2).
 // A float of magnitude 2^23 or more is already whole, and a non-finite value
